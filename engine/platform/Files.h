@@ -1,0 +1,26 @@
+#pragma once
+// Whole-file reading and atomic replacement. Errors name the path and the system's reason.
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/platform/Result.h"
+
+namespace engine {
+
+Result<std::string> ReadTextFile(const std::filesystem::path& path);
+Result<std::vector<uint8_t>> ReadBinaryFile(const std::filesystem::path& path);
+
+// Writes "<name>.tmp-<pid>" in the target's folder, flushes it to disk and renames it over the
+// target, so readers see either the old file or the new one, never a part of it. On failure the
+// old file is untouched and the temporary file is removed. The folder must exist.
+Result<void> WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+Result<void> WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+
+// Creates the folder and any missing parents; succeeds if it already exists as a folder.
+Result<void> EnsureDirectory(const std::filesystem::path& path);
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+// PNG pictures: thumbnails and screenshots.
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+#include "engine/platform/Result.h"
+
+namespace engine {
+
+// 8-bit RGBA pixels, rows from top to bottom; rgba holds width * height * 4 bytes.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+// The PNG file bytes of the image. An image whose size is not positive or whose pixel buffer does
+// not match its size is a programmer error (asserted); the result is then empty.
+std::vector<uint8_t> EncodePng(const Image& image);
+// Any PNG (palette, grey, 16-bit, with or without alpha) decoded to RGBA8.
+Result<Image> DecodePng(std::span<const uint8_t> bytes);
+
+Result<void> WritePng(const std::filesystem::path& path, const Image& image);  // atomic
+Result<Image> ReadPng(const std::filesystem::path& path);
+
+}  // namespace engine
