@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/Game.h"
 
 int main(int argc, char** argv) {
     const auto parsed = orvanta::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -18,5 +19,5 @@ int main(int argc, char** argv) {
         std::printf("orvanta %s\n", ORVANTA_VERSION);
         return 0;
     }
-    return 0;
+    return orvanta::RunGame(parsed.options);
 }

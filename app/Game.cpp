@@ -1,0 +1,74 @@
+#include "app/Game.h"
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "app/SceneList.h"
+#include "engine/core/World.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Random.h"
+
+namespace orvanta {
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+void RequestStop(int) { stopRequested = 1; }
+
+const char* ModeName(GraphicsMode mode) {
+    switch (mode) {
+        case GraphicsMode::Windowed: return "windowed";
+        case GraphicsMode::Offscreen: return "offscreen";
+        case GraphicsMode::Headless: return "headless";
+    }
+    return "?";
+}
+
+}  // namespace
+
+int RunGame(const LaunchOptions& options) {
+    using Clock = std::chrono::steady_clock;
+    if (options.dataDir) engine::Paths::SetDataRoot(*options.dataDir);
+    engine::Log::OpenFile(engine::Paths::DataRoot() / "Logs" / "orvanta.log");
+    engine::Log::Info(std::string("Orvanta ") + ORVANTA_VERSION + " starting (" + ModeName(options.graphics) +
+                      "), data in " + engine::Paths::DataRoot().string());
+    if (options.seed) engine::Random::Global().Seed(*options.seed);
+
+    engine::World world;
+    RegisterScenes(world.scenes());
+    const std::string first = options.scene.value_or(kFirstScene);
+    if (!world.scenes().Has(first)) {
+        engine::Log::Error("Unknown scene '" + first + "'");
+        return 2;
+    }
+    world.scenes().LoadScene(first);
+
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+
+    constexpr auto kFramePeriod = std::chrono::microseconds(16667);  // paced at 60 frames a second
+    auto last = Clock::now();
+    long frame = 0;
+    // The first frame only builds the first scene; the run's frames are counted after it.
+    world.Step(0.0);
+    while (!world.quitting() && !stopRequested && (!options.frames || frame < *options.frames)) {
+        double dt = 0.0;
+        if (options.fixedDt) {
+            dt = *options.fixedDt;
+        } else {
+            std::this_thread::sleep_until(last + kFramePeriod);
+            const auto now = Clock::now();
+            dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+        }
+        world.Step(dt);
+        ++frame;
+    }
+    world.Quit();
+    engine::Log::Info("Orvanta stopped after " + std::to_string(frame) + " frames");
+    engine::Log::CloseFile();
+    return 0;
+}
+
+}  // namespace orvanta
