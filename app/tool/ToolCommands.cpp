@@ -1,0 +1,23 @@
+#include "app/tool/ToolCommands.h"
+
+#include <cstdio>
+
+namespace orvanta::tool {
+namespace {
+
+int Version(const std::vector<std::string>&) {
+    std::printf("%s\n", ORVANTA_VERSION);
+    return 0;
+}
+
+}  // namespace
+
+const std::vector<Command>& Commands() {
+    // One line per command, in the order --help lists them.
+    static const std::vector<Command> commands = {
+        {"version", "print the game's version", Version},
+    };
+    return commands;
+}
+
+}  // namespace orvanta::tool
