@@ -52,8 +52,8 @@ struct Matrix4x4 {
         return true;
     }
 
-    // The inverse; zero() when the matrix is singular (its determinant is negligible next to the
-    // product of its column lengths).
+    // The inverse; zero() when the matrix is singular (its determinant is zero, or negligible
+    // next to the product of its column lengths).
     Matrix4x4 inverse() const;
     Matrix4x4 transpose() const;
     float determinant() const;

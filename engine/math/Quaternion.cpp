@@ -130,16 +130,21 @@ Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& upwar
 }
 
 Quaternion Quaternion::FromToRotation(const Vector3& from, const Vector3& to) {
-    const Vector3 a = from.normalized();
-    const Vector3 b = to.normalized();
-    if (a == Vector3::zero() || b == Vector3::zero()) return identity();
-    const double ax = a.x, ay = a.y, az = a.z, bx = b.x, by = b.y, bz = b.z;
+    if (from.magnitude() <= Vector3::kEpsilon || to.magnitude() <= Vector3::kEpsilon) return identity();
+    // Unit vectors in double: near-opposite directions leave 1 + a.b tiny, and single precision
+    // would lose it.
+    const double fromLength = std::sqrt(static_cast<double>(from.x) * from.x + static_cast<double>(from.y) * from.y +
+                                        static_cast<double>(from.z) * from.z);
+    const double toLength = std::sqrt(static_cast<double>(to.x) * to.x + static_cast<double>(to.y) * to.y +
+                                      static_cast<double>(to.z) * to.z);
+    const double ax = from.x / fromLength, ay = from.y / fromLength, az = from.z / fromLength;
+    const double bx = to.x / toLength, by = to.y / toLength, bz = to.z / toLength;
     const double w = 1.0 + ax * bx + ay * by + az * bz;
     if (w < 1e-12) {
-        const Vector3 axis = Vector3::AnyPerpendicular(a);
+        const Vector3 axis = Vector3::AnyPerpendicular(from);
         return {axis.x, axis.y, axis.z, 0.0f};
     }
-    // (a x b, 1 + a.b) is twice the half-way turn's quaternion scaled; normalising finishes it.
+    // (a x b, 1 + a.b) is the half-way turn's quaternion, scaled; normalising finishes it.
     return QuaternionD{ay * bz - az * by, az * bx - ax * bz, ax * by - ay * bx, w}.toFloat();
 }
 
