@@ -116,10 +116,11 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args) {
 std::string HelpText() {
     std::string text = "Usage: orvanta [options]\n\nBuild rockets, fly them, explore a small solar system.\n\nOptions:\n";
     for (const auto& spec : Options()) {
-        std::string left = "  " + std::string(spec.name);
-        if (!spec.valueName.empty()) left += " " + std::string(spec.valueName);
+        std::string left = "  ";
+        left.append(spec.name);
+        if (!spec.valueName.empty()) left.append(" ").append(spec.valueName);
         left.resize(std::max<size_t>(left.size() + 2, 20), ' ');
-        text += left + std::string(spec.help) + "\n";
+        text.append(left).append(spec.help).append("\n");
     }
     return text;
 }

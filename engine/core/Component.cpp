@@ -13,9 +13,14 @@ World& Component::world() const { return gameObject_->world(); }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
 
+void Component::RefreshRunsUpdates() {
+    runsUpdates_ = started_ && enabled_ && !isBeingDestroyed() && gameObject_->activeInHierarchy();
+}
+
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    RefreshRunsUpdates();
     if (enabled) {
         if (gameObject_->activeInHierarchy()) world().ActivateComponent(*this);
     } else {

@@ -73,6 +73,10 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enableSent_ = false;  // OnEnable delivered and not yet matched by OnDisable
+    // Started, enabled, not being destroyed and on an active object: kept up to date by the world
+    // so the per-frame loops read one flag.
+    bool runsUpdates_ = false;
+    void RefreshRunsUpdates();
 };
 
 }  // namespace engine

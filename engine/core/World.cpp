@@ -91,6 +91,7 @@ void World::RefreshActive(GameObject& object) {
     const bool changed = active != object.activeInHierarchy_;
     object.activeInHierarchy_ = active;
     if (changed) {
+        for (auto& c : object.components_) c->RefreshRunsUpdates();
         // Index loops: callbacks may add components or children.
         for (size_t i = 0; i < object.components_.size(); ++i) {
             Component& c = *object.components_[i];
@@ -164,7 +165,10 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
 
 void World::MarkForDestruction(GameObject& object) {
     object.destroying_ = true;
-    for (auto& c : object.components_) c->destroying_ = true;
+    for (auto& c : object.components_) {
+        c->destroying_ = true;
+        c->runsUpdates_ = false;
+    }
     for (Transform* child : object.transform().children_) MarkForDestruction(child->gameObject());
 }
 
@@ -178,6 +182,7 @@ void World::Destroy(Component& component) {
     ENGINE_ASSERT(dynamic_cast<Transform*>(&component) == nullptr, "a Transform goes with its object: destroy the object");
     if (component.isBeingDestroyed() || dynamic_cast<Transform*>(&component)) return;
     component.destroying_ = true;
+    component.runsUpdates_ = false;
     pendingComponentDestroy_.emplace_back(component);
 }
 
@@ -252,6 +257,7 @@ void World::FlushStarts() {
         Component* c = pendingStart_[i];
         if (c->started_ || !c->isActiveAndEnabled() || c->isBeingDestroyed()) continue;
         c->started_ = true;
+        c->RefreshRunsUpdates();
         c->Start();
     }
     std::erase_if(pendingStart_, [](Component* c) { return c->started_; });
@@ -260,9 +266,12 @@ void World::FlushStarts() {
 template <class Fn>
 void World::RunPhase(std::vector<Component*>& list, Fn&& call) {
     // Components added during the phase wait for the next one.
+    // Components live apart on the heap: fetch a few ahead so the loop does not wait on memory.
+    constexpr size_t kLookAhead = 8;
     for (size_t i = 0, n = list.size(); i < n; ++i) {
+        if (i + kLookAhead < n) __builtin_prefetch(list[i + kLookAhead]);
         Component* c = list[i];
-        if (c->started_ && c->enabled_ && !c->destroying_ && c->gameObject_->activeInHierarchy_) call(*c);
+        if (c->runsUpdates_) call(*c);
     }
 }
 
