@@ -81,10 +81,13 @@ struct Mathf {
 
     static constexpr float Abs(float f) { return f < 0.0f ? -f : f; }
     static constexpr int Abs(int i) { return i < 0 ? -i : i; }
+    static constexpr double Abs(double f) { return f < 0.0 ? -f : f; }
     static constexpr float Min(float a, float b) { return a < b ? a : b; }
     static constexpr int Min(int a, int b) { return a < b ? a : b; }
+    static constexpr double Min(double a, double b) { return a < b ? a : b; }
     static constexpr float Max(float a, float b) { return a > b ? a : b; }
     static constexpr int Max(int a, int b) { return a > b ? a : b; }
+    static constexpr double Max(double a, double b) { return a > b ? a : b; }
 
     static float Sqrt(float f) { return std::sqrt(f); }
     static float Pow(float f, float p) { return std::pow(f, p); }
