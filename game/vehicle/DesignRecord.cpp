@@ -1,0 +1,99 @@
+#include "game/vehicle/DesignRecord.h"
+
+#include <charconv>
+#include <string>
+
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
+
+namespace orvanta {
+namespace {
+
+constexpr DesignVersion kFixUpVersion{0, 8, 7};
+
+// A decimal integer with an optional sign, nothing else (no spaces, no fraction).
+bool ParsePiece(std::string_view piece, int32_t& out) {
+    if (!piece.empty() && piece.front() == '+') piece.remove_prefix(1);
+    if (piece.empty()) return false;
+    const char* end = piece.data() + piece.size();
+    const auto [ptr, ec] = std::from_chars(piece.data(), end, out);
+    return ec == std::errc{} && ptr == end;
+}
+
+std::string ToString(const DesignVersion& v) {
+    return std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch);
+}
+
+}  // namespace
+
+std::string DesignFileVersion() {
+    const auto own = ParseDesignVersion(ORVANTA_VERSION);
+    if (own && own.value() >= kFixUpVersion) return ORVANTA_VERSION;
+    return ToString(kFixUpVersion);
+}
+
+engine::Result<DesignVersion> ParseDesignVersion(std::string_view versionNumber) {
+    if (versionNumber.empty()) return DesignVersion{};
+    std::string_view pieces[3];
+    std::size_t count = 0;
+    std::string_view rest = versionNumber;
+    while (count < 3) {
+        const std::size_t dot = rest.find('.');
+        pieces[count++] = rest.substr(0, dot);
+        if (dot == std::string_view::npos) break;
+        rest.remove_prefix(dot + 1);
+    }
+    const std::string quoted = "\"" + std::string(versionNumber) + "\"";
+    if (count < 3) return engine::Error{"version " + quoted + " has fewer than three pieces"};
+    int32_t values[3] = {};
+    for (std::size_t i = 0; i < 3; ++i)
+        if (!ParsePiece(pieces[i], values[i]))
+            return engine::Error{"version " + quoted + ": \"" + std::string(pieces[i]) + "\" is not a whole number"};
+    return DesignVersion{values[0], values[1], values[2]};
+}
+
+engine::Result<bool> IsOlderThan087(std::string_view versionNumber) {
+    auto version = ParseDesignVersion(versionNumber);
+    if (!version) return engine::Error{version.error()};
+    return version.value() < kFixUpVersion;
+}
+
+engine::Json DesignToJson(const SavedRocket& design) { return engine::ToJson(design); }
+
+std::string DesignToText(const SavedRocket& design) { return engine::DumpJson(DesignToJson(design)) + "\n"; }
+
+engine::Result<SavedRocket> DesignFromText(std::string_view text, std::string_view fileName,
+                                           std::vector<std::string>* problems) {
+    auto json = engine::ParseJson(text, fileName);
+    if (!json) return engine::Error{json.error()};
+    if (!json.value().is_object())
+        return engine::Error{std::string(fileName) + ": a design is a JSON object, found " +
+                             std::string(json.value().type_name())};
+    SavedRocket design;
+    engine::FromJson(json.value(), design, problems);
+    // The two unused arrays are never filled: whatever a file holds there is not read.
+    for (Parts& part : design.Parts)
+        for (Piping& piping : part.piping) {
+            piping.pipe_type.clear();
+            piping.pipe_radius.clear();
+        }
+    return design;
+}
+
+engine::Result<SavedRocket> ReadDesign(const std::filesystem::path& path) {
+    auto text = engine::ReadTextFile(path);
+    if (!text) return engine::Error{text.error()};
+    std::vector<std::string> problems;
+    auto design = DesignFromText(text.value(), path.string(), &problems);
+    for (const std::string& problem : problems) engine::Log::Warning(path.string() + ": " + problem);
+    return design;
+}
+
+engine::Result<void> WriteDesign(const std::filesystem::path& path, const SavedRocket& design) {
+    std::vector<std::string> problems;
+    const engine::Json json = engine::ToJson(design, &problems);
+    for (const std::string& problem : problems) engine::Log::Warning(path.string() + ": " + problem);
+    return engine::WriteFileAtomic(path, engine::DumpJson(json) + "\n");
+}
+
+}  // namespace orvanta

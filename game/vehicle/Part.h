@@ -1,0 +1,90 @@
+#pragma once
+// The component of every vehicle part: identity and attachment links, size, mass and volume, the
+// aerodynamic and thermal constants the flight reads, the flags the assembly editor follows, and
+// the behaviours every part has (resizing, painting, its highlight).
+//
+// A part object carries the tag "RocketPart" and sits on layer 13. Child 0 holds its collider (a
+// mesh collider), child 1 the fairing halves of a fairing, child 2 the pipe renderers of a part
+// with a fuel-flow node.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+class GameObject;
+class Material;
+class MeshRenderer;
+}  // namespace engine
+
+namespace orvanta {
+
+// The tag, layers and container names shared by the vehicle code.
+inline constexpr const char* kPartTag = "RocketPart";
+inline constexpr const char* kSpaceCraftTag = "SpaceCraft";
+inline constexpr const char* kPlanetTag = "Planet";
+inline constexpr int kPartLayer = 13;          // parts
+inline constexpr int kDraggedPartLayer = 2;    // a part being dragged in the editor (ray casts ignore it)
+inline constexpr int kFocusedPartLayer = 18;   // the focused vehicle's colliders while collisions are off
+inline constexpr const char* kConstructionName = "Construction";
+inline constexpr const char* kSpacecraftsName = "Spacecrafts";
+
+class Part : public engine::Component {
+public:
+    // Fields in declaration order. "Template" values come from the catalogue entry.
+    std::string displayName;            // shown to the player; set from the catalogue in flight
+    int32_t id = 0;                     // 1 or greater, unique within the vehicle
+    std::vector<int32_t> id_connected;  // attached parts
+    int32_t id_father = -1;             // parent in the attachment tree, -1 for none
+    float Width = 0.5f;                 // m, template: half-width (radius along x)
+    float Depth = 0.0f;                 // m, template: half-depth; 0 at creation means Width
+    float Height = 0.5f;                // m, template: half-height, origin to top along y
+    float DragCoefficient = 0.2f;
+    float LiftCoefficient = 0.0f;       // template
+    engine::Vector3 LiftDirection{0.0f, 1.0f, 0.0f};  // in the part's own frame
+    float collisionResistance = 1.0f;   // an impact of 20 m/s per unit breaks the part
+    float maximumTemperature = 500.0f;  // K
+    float temperature = 0.0f;           // K
+    float Mass = 100.0f;                // kg, template: dry mass; per unit of W*H*D when resizable
+    float actualMass = 0.0f;            // kg: dry mass plus propellant
+    float actualVolume = 0.0f;          // m^3: tank capacity
+    bool adaptColliderModel = true;     // the collider follows the size
+    bool adaptModel = false;            // template: resizable, the visible mesh follows the size
+    bool WScale = true, DScale = true, HScale = true;  // which sizes a resize changes
+    bool lockWidthDepthScale = true;    // the editor keeps Depth equal to Width
+    bool colorable = false;             // template: the player may paint it
+    bool adjustUVs = false;             // template: texture coordinates follow a resize
+    engine::Ref<engine::MeshRenderer> TankColor;   // template: shows the paint material
+    engine::Ref<engine::MeshRenderer> AdaptMesh;   // template: its mesh is scaled on resize
+    bool BecomeInvisible = false;       // template: hidden by the fairing-visibility switch
+    bool fixedConnectRotation = false;  // template
+    int32_t connectRotation = 1;        // factor on the up direction on face attachment
+    int32_t currentState = 0;           // activation state, 0 = initial
+    int32_t numberOfStates = 1;
+    bool allowReturnStates = true;      // activation may cycle back to 0
+    bool stageable = false;             // template
+    bool changeInateState = false;      // template
+    bool allowUpwardsMagnet = true;     // template
+    bool allowDownwardsMagnet = true;   // template
+    bool allowCoverEnd = false;         // template: a fairing may close over this part's end
+    bool neverActivated = true;
+    int32_t type = 0;                   // catalogue index
+    std::shared_ptr<engine::Material> IndividualHighlight;
+    int32_t TankPaint = 0;              // index into the catalogue's PaintTypes
+    bool isPartOfMainRocket = false;    // assembly building only
+    bool occupiedUpwards = false, occupiedDownwards = false;
+    engine::Ref<engine::GameObject> rocket;  // not used by the part itself
+    engine::Vector3 pos;                     // not used by the part itself
+
+    // Recomputes occupiedUpwards / occupiedDownwards from the parts attached straight above and
+    // below.
+    void CheckOccupationState();
+
+    void Awake() override;
+};
+
+}  // namespace orvanta

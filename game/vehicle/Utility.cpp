@@ -1,0 +1,217 @@
+#include "game/vehicle/Utility.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "game/vehicle/DesignRecord.h"
+#include "game/vehicle/Part.h"
+
+namespace orvanta {
+namespace {
+
+std::vector<Part*> AllParts() {
+    std::vector<Part*> parts;
+    for (engine::GameObject* object : engine::World::current().FindGameObjectsWithTag(kPartTag))
+        if (Part* part = object->GetComponent<Part>()) parts.push_back(part);
+    return parts;
+}
+
+// Identifier to part over all parts; a later part with the same identifier replaces an earlier one.
+std::unordered_map<int32_t, Part*> IdentifierMap() {
+    std::unordered_map<int32_t, Part*> map;
+    for (Part* part : AllParts()) map[part->id] = part;
+    return map;
+}
+
+Part* Lookup(const std::unordered_map<int32_t, Part*>& map, int32_t id) {
+    const auto found = map.find(id);
+    return found == map.end() ? nullptr : found->second;
+}
+
+// A new list: the old entries in order, less every one equal to id.
+void RemoveId(std::vector<int32_t>& list, int32_t id) {
+    std::vector<int32_t> kept;
+    kept.reserve(list.size());
+    for (int32_t entry : list)
+        if (entry != id) kept.push_back(entry);
+    list = std::move(kept);
+}
+
+void AddIfAbsent(std::vector<int32_t>& list, int32_t id) {
+    if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
+}
+
+bool IsFirstChildOfContainer(const Part& part) {
+    const engine::Transform* container = part.transform().parent();
+    return container && container->childCount() > 0 && &container->GetChild(0) == &part.transform();
+}
+
+}  // namespace
+
+int32_t Utility::generateID() {
+    const std::vector<Part*> parts = AllParts();
+    const std::size_t n = parts.size();
+    if (n == 1) return 1;
+    std::unordered_set<int32_t> taken;
+    for (const Part* part : parts) taken.insert(part->id);
+    int32_t candidate = 1;
+    for (std::size_t test = 0; test < n + 1 && taken.count(candidate) != 0; ++test) ++candidate;
+    return candidate;
+}
+
+engine::GameObject* Utility::idFind(int32_t id) {
+    for (Part* part : AllParts())
+        if (part->id == id) return &part->gameObject();
+    return nullptr;
+}
+
+engine::GameObject* Utility::idFindInsideSC(int32_t id, const engine::Transform& container) {
+    for (engine::Transform* child : container.children())
+        if (const Part* part = child->gameObject().GetComponent<Part>(); part && part->id == id)
+            return &child->gameObject();
+    return nullptr;
+}
+
+void Utility::idConnect(engine::GameObject& a, engine::GameObject& b) {
+    Part* pa = a.GetComponent<Part>();
+    Part* pb = b.GetComponent<Part>();
+    if (!pa || !pb || pa->id == pb->id) return;
+    AddIfAbsent(pa->id_connected, pb->id);
+    AddIfAbsent(pb->id_connected, pa->id);
+    pa->id_father = pb->id;
+}
+
+void Utility::idDisconnect(engine::GameObject& a, engine::GameObject& b) {
+    Part* pa = a.GetComponent<Part>();
+    Part* pb = b.GetComponent<Part>();
+    if (!pa || !pb || pa->id == pb->id) return;
+    RemoveId(pa->id_connected, pb->id);
+    RemoveId(pb->id_connected, pa->id);
+}
+
+void Utility::idDisconnectAll(engine::GameObject& object) {
+    Part* part = object.GetComponent<Part>();
+    if (!part || part->id_connected.empty()) return;
+    for (const int32_t neighbourId : std::vector<int32_t>(part->id_connected)) {
+        engine::GameObject* found = idFind(neighbourId);
+        Part* neighbour = found ? found->GetComponent<Part>() : nullptr;
+        if (!neighbour || neighbour == part) continue;
+        RemoveId(neighbour->id_connected, part->id);
+        if (neighbour->id_father == part->id) neighbour->id_father = -1;
+    }
+    part->id_connected = {};
+    part->id_father = -1;
+}
+
+void Utility::idDisconnectNonChildren(engine::GameObject& object) {
+    Part* part = object.GetComponent<Part>();
+    if (!part || part->id_connected.empty()) return;
+    const auto map = IdentifierMap();
+    std::vector<Part*> cut;
+    for (const int32_t neighbourId : part->id_connected)
+        if (Part* neighbour = Lookup(map, neighbourId); neighbour && neighbour->id_father != part->id)
+            cut.push_back(neighbour);
+    for (Part* neighbour : cut) {
+        const int32_t neighbourId = neighbour->id;
+        RemoveId(part->id_connected, neighbourId);
+        if (neighbour != part) RemoveId(neighbour->id_connected, part->id);
+    }
+}
+
+void Utility::AssignIdFathers(engine::GameObject& rootObject) {
+    Part* root = rootObject.GetComponent<Part>();
+    if (!root) return;
+    root->id_father = -1;
+    const auto map = IdentifierMap();
+    // Depth first, with an explicit stack so a long chain of parts cannot exhaust the call stack:
+    // each frame is a part and the next position in its list.
+    std::vector<std::pair<Part*, std::size_t>> stack{{root, 0}};
+    while (!stack.empty()) {
+        auto& [current, next] = stack.back();
+        if (next >= current->id_connected.size()) {
+            stack.pop_back();
+            continue;
+        }
+        Part* neighbour = Lookup(map, current->id_connected[next++]);
+        if (!neighbour || neighbour->id_father > 0 || IsFirstChildOfContainer(*neighbour)) continue;
+        neighbour->id_father = current->id;
+        stack.emplace_back(neighbour, 0);
+    }
+}
+
+std::vector<engine::Transform*> Utility::FindConnectedTransformsWithinHeritage(int32_t id) {
+    std::vector<engine::Transform*> result;
+    const auto map = IdentifierMap();
+    Part* start = Lookup(map, id);
+    if (!start) return result;
+    std::unordered_set<const Part*> visited{start};
+    std::vector<std::pair<Part*, std::size_t>> stack{{start, 0}};
+    while (!stack.empty()) {
+        auto& [current, next] = stack.back();
+        if (next >= current->id_connected.size()) {
+            stack.pop_back();
+            continue;
+        }
+        Part* neighbour = Lookup(map, current->id_connected[next++]);
+        if (!neighbour || neighbour->id_father != current->id || visited.count(neighbour) != 0) continue;
+        visited.insert(neighbour);
+        result.push_back(&neighbour->transform());
+        stack.emplace_back(neighbour, 0);
+    }
+    return result;
+}
+
+std::vector<int32_t> Utility::findSections(const SavedRocket& record) {
+    const std::size_t n = record.Parts.size();
+    std::vector<int32_t> sections(n, 0);
+    std::unordered_set<int32_t> assigned;
+    int32_t section = 0;
+    for (std::size_t round = 0; round < n; ++round) {
+        // Entries repeating an identifier are skipped once it is assigned, so this may never
+        // reach n; the rounds then open sections that take nothing.
+        if (assigned.size() >= n) break;
+        std::unordered_set<int32_t> members;
+        bool assignedInPass = true;
+        for (std::size_t pass = 0; pass < n && assignedInPass; ++pass) {
+            assignedInPass = false;
+            for (std::size_t i = 0; i < n; ++i) {
+                const Parts& entry = record.Parts[i];
+                if (assigned.count(entry.id) != 0) continue;
+                bool joins = members.empty();
+                for (std::size_t k = 0; !joins && k < entry.id_connected.size(); ++k)
+                    joins = members.count(entry.id_connected[k]) != 0;
+                if (!joins) continue;
+                sections[i] = section;
+                members.insert(entry.id);
+                assigned.insert(entry.id);
+                assignedInPass = true;
+            }
+        }
+        ++section;
+    }
+    return sections;
+}
+
+void Utility::checkAllOccupationStates() {
+    engine::GameObject* construction = engine::World::current().Find(kConstructionName);
+    if (!construction) return;
+    for (engine::Transform* child : construction->transform().children())
+        if (Part* part = child->gameObject().GetComponent<Part>()) part->CheckOccupationState();
+}
+
+void SpaceCraftUtility::idDisconnectAll(engine::GameObject& object) {
+    Part* part = object.GetComponent<Part>();
+    if (!part || part->id_connected.empty()) return;
+    if (const engine::Transform* container = object.transform().parent())
+        for (engine::Transform* child : container->children())
+            if (Part* other = child->gameObject().GetComponent<Part>()) RemoveId(other->id_connected, part->id);
+    part->id_connected = {};
+}
+
+}  // namespace orvanta
