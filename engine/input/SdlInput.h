@@ -1,0 +1,30 @@
+#pragma once
+// Input from SDL events: keyboard, text, mouse, wheel, touches and game controllers (sticks,
+// buttons, rumble). Works with or without a window; with one, positions are converted to pixels
+// of the window with the origin at its bottom left. It reads the whole SDL event queue: closing
+// the window asks the world to quit, and going to the background (phones) pauses the application.
+#include <memory>
+
+#include "engine/input/InputBackend.h"
+
+namespace engine {
+
+class SdlInput final : public InputBackend {
+public:
+    SdlInput();
+    ~SdlInput() override;
+
+    void Vibrate(float strength, float seconds) override;
+    void ApplyCursor(CursorLockMode mode, bool visible) override;
+    // Game controllers now open.
+    int controllerCount() const;
+
+protected:
+    void Poll(InputState& state) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
