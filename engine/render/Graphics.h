@@ -31,8 +31,13 @@ struct QualitySettings {
     bool operator==(const QualitySettings&) const = default;
 };
 
+// How an offscreen context is made: SDL's offscreen video driver (EGL), a surfaceless EGL
+// context of its own, or the first of those that works.
+enum class OffscreenBackend { Auto, SdlOffscreen, EglSurfaceless };
+
 struct GraphicsSettings {
     GraphicsMode mode = GraphicsMode::Null;
+    OffscreenBackend offscreenBackend = OffscreenBackend::Auto;
     int width = 1280;
     int height = 720;
     std::string title = "Orvanta";
@@ -47,8 +52,9 @@ class GraphicsDevice;
 
 class Graphics : public Subsystem {
 public:
-    // Opens the window or offscreen surface the settings ask for and registers with the current
-    // world. When that cannot be done the reason is logged and the renderer runs in Null mode.
+    // Opens the window or offscreen surface the settings ask for; when that cannot be done the
+    // reason is logged and the renderer runs in Null mode. Add it to the world as a subsystem
+    // (world.AddSubsystem) and remove it before the world ends if it is destroyed first.
     explicit Graphics(const GraphicsSettings& settings = {});
     ~Graphics() override;
     Graphics(const Graphics&) = delete;
@@ -63,6 +69,8 @@ public:
     bool hasContext() const { return mode_ != GraphicsMode::Null; }
     // The graphics card and driver (empty in Null mode).
     std::string rendererName() const;
+    // The player closed the window.
+    bool quitRequested() const;
 
     // Screen size in pixels (the window's drawable size; in the other modes as set).
     int screenWidth() const { return width_; }
@@ -122,7 +130,6 @@ private:
     int nextOverlayId_ = 1;
     UIBatch overlay_;
     long frameCount_ = 0;
-    World* world_ = nullptr;
 };
 
 }  // namespace engine

@@ -65,8 +65,10 @@ public:
     // cleared to. Returns false (logged) when the region lies outside the target.
     bool ReadPixels(const RenderTexture& source, const Rect& sourceRect, int destX = 0, int destY = 0);
 
-    // Marks the pixels as changed: the graphics card copy is refreshed at the next draw.
+    // Marks the pixels as changed: the graphics card copy is refreshed at the next draw. A
+    // texture that was never applied is copied at its first draw.
     void Apply();
+    // Grows with every Apply and mode change; the renderer compares it with what it copied.
     uint64_t revision() const { return revision_; }
 
     FilterMode filterMode() const { return filterMode_; }
@@ -74,11 +76,7 @@ public:
     WrapMode wrapMode() const { return wrapMode_; }
     void setWrapMode(WrapMode mode);
 
-    // The renderer's handle of the graphics card copy (0 = none yet).
-    uint32_t gpuHandle() const { return gpuHandle_; }
-
 private:
-    friend class GpuTextures;
     int Index(int x, int y) const;
 
     int width_ = 1;
@@ -86,9 +84,7 @@ private:
     std::vector<Color32> pixels_;
     FilterMode filterMode_ = FilterMode::Bilinear;
     WrapMode wrapMode_ = WrapMode::Clamp;
-    uint64_t revision_ = 1;           // bumped by Apply and by the mode setters
-    uint64_t uploadedRevision_ = 0;   // what the graphics card copy shows
-    uint32_t gpuHandle_ = 0;
+    uint64_t revision_ = 1;
 };
 
 }  // namespace engine
