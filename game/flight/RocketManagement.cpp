@@ -1,0 +1,9 @@
+#include "game/flight/RocketManagement.h"
+
+namespace orvanta {
+
+float RocketManagement::SimulationTime = 0.0f;
+engine::Ref<engine::GameObject> RocketManagement::RocketFocused;
+engine::Ref<engine::GameObject> RocketManagement::NearestPlanet;
+
+}  // namespace orvanta
