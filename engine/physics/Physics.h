@@ -69,7 +69,7 @@ public:
     // The first collider a sphere of this radius meets when swept along the ray.
     static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                            float maxDistance = Mathf::Infinity, uint32_t layerMask = kDefaultRaycastLayers);
-    // Every collider touching or inside the sphere, each once, in the order they were enabled.
+    // Every collider touching or inside the sphere, each once, in the order they were created.
     static std::vector<Ref<Collider>> OverlapSphere(const Vector3& center, float radius,
                                                     uint32_t layerMask = kDefaultRaycastLayers);
 

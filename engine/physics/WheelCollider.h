@@ -9,7 +9,8 @@
 //   extension e (m): how far the wheel hangs below the mount, 0 (fully compressed) to
 //     suspensionDistance (fully extended); the target is targetPosition * suspensionDistance.
 //   suspension force (N, along the mount's up axis, never pulling):
-//     Fz = max(0, spring * (target - e) - damper * (closing speed along up))
+//     Fz = max(0, spring * (target - e) + damper * c), c the speed (m/s) at which the wheel's
+//     mount closes on the ground along that axis
 //   sideways (along Cross(ground normal, rolling direction)): slip = the sideways speed of the
 //     contact (m/s); force = -sign(slip) * Fz * stiffness * curve(|slip|), never more than what
 //     stops that sideways motion within the step.
