@@ -55,17 +55,28 @@ std::unique_ptr<GlContext> GlContext::Open(const GraphicsSettings& settings, std
 }
 
 bool GlContext::OpenSdl(const GraphicsSettings& settings, bool offscreen, std::string& reason) {
-    if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        reason = std::string("SDL video could not start: ") + SDL_GetError();
-        if (offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-        return false;
+    // SDL video and the GL driver stay loaded for the rest of the process once started: drivers
+    // keep process-wide state they only give back at exit, and reloading them is slow.
+    static bool videoStarted = false;
+    if (!videoStarted) {
+        if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            reason = std::string("SDL video could not start: ") + SDL_GetError();
+            if (offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+            return false;
+        }
+        if (SDL_GL_LoadLibrary(nullptr) != 0) {
+            reason = std::string("SDL found no OpenGL driver: ") + SDL_GetError();
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            if (offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+            return false;
+        }
+        videoStarted = true;
     }
-    sdlVideo_ = true;
     kind_ = offscreen ? Kind::SdlOffscreen : Kind::Window;
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (offscreen && (!driver || std::string(driver) != "offscreen")) {
-        reason = std::string("SDL video runs the '") + (driver ? driver : "?") + "' driver, not 'offscreen'";
+    if (offscreen != (driver && std::string(driver) == "offscreen")) {
+        reason = std::string("SDL video already runs the '") + (driver ? driver : "?") + "' driver";
         return false;
     }
     SetContextAttributes();
@@ -102,14 +113,19 @@ bool GlContext::OpenSdl(const GraphicsSettings& settings, bool offscreen, std::s
 }
 
 bool GlContext::OpenEgl(std::string& reason) {
-    EGLDisplay display = EGL_NO_DISPLAY;
-    if (epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless"))
-        display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (display == EGL_NO_DISPLAY) display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
-    EGLint major = 0, minor = 0;
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
-        reason = "no EGL display (error " + EglErrorText() + ")";
-        return false;
+    // The display, like SDL video above, stays initialised for the rest of the process.
+    static EGLDisplay display = EGL_NO_DISPLAY;
+    if (display == EGL_NO_DISPLAY) {
+        EGLDisplay candidate = EGL_NO_DISPLAY;
+        if (epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless"))
+            candidate = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (candidate == EGL_NO_DISPLAY) candidate = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+        EGLint major = 0, minor = 0;
+        if (candidate == EGL_NO_DISPLAY || !eglInitialize(candidate, &major, &minor)) {
+            reason = "no EGL display (error " + EglErrorText() + ")";
+            return false;
+        }
+        display = candidate;
     }
     eglDisplay_ = display;
     kind_ = Kind::EglSurfaceless;
@@ -152,15 +168,10 @@ GlContext::~GlContext() {
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (eglSurface_) eglDestroySurface(display, static_cast<EGLSurface>(eglSurface_));
         if (eglContext_) eglDestroyContext(display, static_cast<EGLContext>(eglContext_));
-        eglTerminate(display);
     }
     if (kind_ == Kind::Window && window_) SDL_DelEventWatch(&GlContext::WatchEvents, this);
     if (sdlContext_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(sdlContext_));
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
-    if (sdlVideo_) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        if (kind_ == Kind::SdlOffscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    }
 }
 
 int GlContext::WatchEvents(void* self, SDL_Event* event) {

@@ -43,7 +43,6 @@ private:
     void* eglDisplay_ = nullptr;
     void* eglContext_ = nullptr;
     void* eglSurface_ = nullptr;
-    bool sdlVideo_ = false;
     bool quit_ = false;
     int offscreenWidth_ = 0;
     int offscreenHeight_ = 0;
