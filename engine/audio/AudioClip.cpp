@@ -24,7 +24,7 @@ bool ValidShape(int samples, int channels, int frequency) {
 
 float Clip(float v) { return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f; }
 int16_t ToInt16(float v) { return static_cast<int16_t>(std::lround(Clip(v) * 32767.0f)); }
-float FromInt16(int16_t v) { return std::max(static_cast<float>(v) / 32767.0f, -1.0f); }
+float Int16ToFloat(int16_t v) { return std::max(static_cast<float>(v) / 32767.0f, -1.0f); }
 
 // Little-endian reading over a byte span, with bounds checks.
 struct Reader {
@@ -108,7 +108,7 @@ bool AudioClip::GetData(std::span<float> interleaved, int offsetSamples) const {
         return false;
     const size_t first = static_cast<size_t>(offsetSamples) * ch;
     for (size_t i = 0; i < interleaved.size(); ++i)
-        interleaved[i] = format_ == AudioFormat::Float32 ? float_[first + i] : FromInt16(int16_[first + i]);
+        interleaved[i] = format_ == AudioFormat::Float32 ? float_[first + i] : Int16ToFloat(int16_[first + i]);
     return true;
 }
 

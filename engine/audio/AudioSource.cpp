@@ -16,14 +16,20 @@ uint64_t NewVoiceId() {
     return ++next;
 }
 
+// Frame times arrive as floats; a clip counts as played out this close to its end.
+constexpr double kEndTolerance = 1e-6;  // seconds
+
 // Moves time on by dt through a clip of the given length; false when a non-looping clip ended.
-bool AdvanceTime(float& time, float dt, float length, bool loop) {
+bool AdvanceTime(double& time, double dt, double length, bool loop) {
     time += dt;
-    if (time < length) return true;
-    if (!loop || !(length > 0.0f)) return false;
+    if (time < length - kEndTolerance) return true;
+    if (!loop || !(length > 0.0)) return false;
     time = std::fmod(time, length);
+    if (time > length - kEndTolerance) time = 0.0;
     return true;
 }
+
+double ClipSeconds(const AudioClip& clip) { return static_cast<double>(clip.samples()) / clip.frequency(); }
 
 }  // namespace
 
@@ -70,11 +76,11 @@ void AudioSource::Play() {
         paused_ = false;
         return;
     }
-    const float from = playing_ ? 0.0f : startTime_;  // a playing clip starts over
+    const double from = playing_ ? 0.0 : startTime_;  // a playing clip starts over
     paused_ = false;
     playing_ = true;
     main_ = Voice{NewVoiceId(), clip_, from, 1.0f, 0};
-    startTime_ = 0.0f;
+    startTime_ = 0.0;
 }
 
 void AudioSource::Pause() {
@@ -87,7 +93,7 @@ void AudioSource::Stop() {
     playing_ = false;
     paused_ = false;
     main_ = Voice{};
-    startTime_ = 0.0f;
+    startTime_ = 0.0;
     oneShots_.clear();
 }
 
@@ -104,15 +110,15 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
     }
     if (static_cast<int>(oneShots_.size()) >= kMaxOneShots) oneShots_.erase(oneShots_.begin());
     const float scale = std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 1.0f;
-    oneShots_.push_back(Voice{NewVoiceId(), std::move(clip), 0.0f, scale, 0});
+    oneShots_.push_back(Voice{NewVoiceId(), std::move(clip), 0.0, scale, 0});
 }
 
-float AudioSource::time() const { return playing_ ? main_.time : startTime_; }
+float AudioSource::time() const { return static_cast<float>(playing_ ? main_.time : startTime_); }
 
 void AudioSource::setTime(float seconds) {
     if (!std::isfinite(seconds)) return;
-    const float length = clip_ ? clip_->length() : 0.0f;
-    const float t = std::clamp(seconds, 0.0f, std::max(length - 1e-6f, 0.0f));
+    const double length = clip_ ? ClipSeconds(*clip_) : 0.0;
+    const double t = std::clamp(static_cast<double>(seconds), 0.0, std::max(length - 2 * kEndTolerance, 0.0));
     if (playing_) {
         main_.time = t;
         ++main_.seeks;
@@ -139,12 +145,12 @@ float AudioSource::effectiveVolume() const {
 
 void AudioSource::Advance(float dt) {
     if (paused_ || !(dt > 0.0f)) return;
-    const float step = dt * pitch_;
-    if (playing_ && !AdvanceTime(main_.time, step, main_.clip->length(), loop)) {
+    const double step = static_cast<double>(dt) * pitch_;
+    if (playing_ && !AdvanceTime(main_.time, step, ClipSeconds(*main_.clip), loop)) {
         playing_ = false;
         main_ = Voice{};
     }
-    std::erase_if(oneShots_, [&](Voice& v) { return !AdvanceTime(v.time, step, v.clip->length(), false); });
+    std::erase_if(oneShots_, [&](Voice& v) { return !AdvanceTime(v.time, step, ClipSeconds(*v.clip), false); });
 }
 
 void AudioSource::Start() {

@@ -74,7 +74,7 @@ private:
     struct Voice {
         uint64_t id = 0;  // new for every start, so a device knows a restart
         std::shared_ptr<AudioClip> clip;
-        float time = 0.0f;
+        double time = 0.0;  // seconds into the clip
         float volumeScale = 1.0f;
         uint32_t seeks = 0;  // grows when time is moved by hand
     };
@@ -92,7 +92,7 @@ private:
     bool playing_ = false;  // the clip voice exists (it may be paused)
     bool paused_ = false;
     bool startRan_ = false;
-    float startTime_ = 0.0f;
+    double startTime_ = 0.0;
     Voice main_;
     std::vector<Voice> oneShots_;
 };

@@ -57,7 +57,7 @@ void AudioSystem::EndFrame() {
         const float gain = source->effectiveVolume();
         const Vector3 direction = ListenerDirection(*source);
         auto add = [&](const AudioSource::Voice& v, bool loop) {
-            voices.push_back(VoiceFrame{v.id, v.clip, v.time, v.seeks, gain * v.volumeScale, source->pitch(), loop,
+            voices.push_back(VoiceFrame{v.id, v.clip, static_cast<float>(v.time), v.seeks, gain * v.volumeScale, source->pitch(), loop,
                                         source->paused_, direction});
         };
         if (source->playing_) add(source->main_, source->loop);

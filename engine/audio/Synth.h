@@ -61,7 +61,7 @@ public:
         float gain = 0.5f;
     };
     // The key, the chords and the arpeggio pattern follow from the seed.
-    static std::shared_ptr<AudioClip> MusicLoop(std::string name, uint64_t seed, const MusicSettings& settings = {});
+    static std::shared_ptr<AudioClip> MusicLoop(std::string name, uint64_t seed, const MusicSettings& settings);
 };
 
 }  // namespace engine
