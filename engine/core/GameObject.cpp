@@ -11,7 +11,9 @@ GameObject::~GameObject() = default;
 
 void GameObject::setLayer(int layer) {
     ENGINE_ASSERT(layer >= 0 && layer <= 31, "layers are numbered 0 to 31");
-    if (layer >= 0 && layer <= 31) layer_ = layer;
+    if (layer < 0 || layer > 31 || layer == layer_) return;
+    layer_ = layer;
+    ++Transform::sceneChanges_;
 }
 
 void GameObject::SetActive(bool active) {

@@ -13,6 +13,7 @@ float SafeDivide(float a, float b) { return std::fabs(b) > 1e-12f ? a / b : 0.0f
 }  // namespace
 
 void Transform::MarkDirty() {
+    ++sceneChanges_;
     if (dirty_) {
         // Descendants are already dirty whenever this one is, except right after re-parenting,
         // which marks the moved subtree explicitly.

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a GameObject relative to its parent, with ordered children.
 // World values are cached and recomputed only after the object or an ancestor moved.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -76,10 +77,15 @@ public:
     void SetAsLastSibling();
     void DetachChildren();
 
+    // Counts every change of any Transform's local values or parent, and of any object's layer,
+    // so a cache of the scene (the physics world) can tell at once whether anything moved.
+    static uint64_t sceneChanges() { return sceneChanges_; }
+
 private:
     friend class GameObject;
     friend class World;
     void MarkDirty();
+    static inline uint64_t sceneChanges_ = 0;
     void UpdateWorld() const;
     void Unlink();
 
