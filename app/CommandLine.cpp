@@ -67,6 +67,12 @@ const std::vector<OptionSpec>& Options() {
              o.seed = n;
              return std::string();
          }},
+        {"--input-script", "FILE", "play the keys, presses and touches written in FILE (see README)",
+         [](LaunchOptions& o, std::string_view v) {
+             if (v.empty()) return std::string("expects a script file");
+             o.inputScript = std::string(v);
+             return std::string();
+         }},
     };
     return options;
 }

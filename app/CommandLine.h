@@ -16,6 +16,7 @@ struct LaunchOptions {
     std::optional<std::string> dataDir;  // data root instead of ~/.local/share/Orvanta
     std::optional<std::string> scene;    // first scene instead of the title scene
     std::optional<uint64_t> seed;        // seed of the shared random source
+    std::optional<std::string> inputScript;  // replay this input script instead of the player's devices
     bool showHelp = false;
     bool showVersion = false;
 };

@@ -5,7 +5,10 @@
 #include <thread>
 
 #include "app/SceneList.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/input/SdlInput.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Random.h"
@@ -23,6 +26,14 @@ const char* ModeName(GraphicsMode mode) {
         case GraphicsMode::Headless: return "headless";
     }
     return "?";
+}
+
+// Where the run's input comes from: the script when one is given (null when it cannot be read),
+// SDL events in a window, otherwise nothing.
+std::unique_ptr<engine::InputBackend> MakeInput(const LaunchOptions& options) {
+    if (options.inputScript) return engine::ScriptedInput::Load(*options.inputScript);
+    if (options.graphics == GraphicsMode::Windowed) return std::make_unique<engine::SdlInput>();
+    return std::make_unique<engine::NullInput>();
 }
 
 }  // namespace
@@ -43,6 +54,8 @@ int RunGame(const LaunchOptions& options) {
         return 2;
     }
     world.scenes().LoadScene(first);
+    engine::AudioSystem audio(options.graphics == GraphicsMode::Windowed ? engine::AudioOutput::Device
+                                                                         : engine::AudioOutput::Null);
 
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
@@ -52,6 +65,9 @@ int RunGame(const LaunchOptions& options) {
     long frame = 0;
     // The first frame only builds the first scene; the run's frames are counted after it.
     world.Step(0.0);
+    // Input starts with the first scene in place, so a script's first line meets the first scene.
+    const auto input = MakeInput(options);
+    if (!input) return 2;
     while (!world.quitting() && !stopRequested && (!options.frames || frame < *options.frames)) {
         double dt = 0.0;
         if (options.fixedDt) {
