@@ -103,8 +103,6 @@ std::unique_ptr<ScriptedInput> ScriptedInput::Load(const std::filesystem::path& 
 
 bool ScriptedInput::finished() const { return next_ >= commands_.size(); }
 
-void ScriptedInput::Vibrate(float, float) {}
-
 void ScriptedInput::Parse(std::string_view text) {
     int lineNumber = 0;
     while (!text.empty()) {

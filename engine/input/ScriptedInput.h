@@ -47,8 +47,6 @@ public:
     bool finished() const;
     // Lines that could not be read.
     int malformedLines() const { return malformedLines_; }
-    // Haptic pulses the game asked for (they have nowhere to go).
-    void Vibrate(float strength, float seconds) override;
 
 protected:
     void Poll(InputState& state) override;

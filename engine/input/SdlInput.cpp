@@ -202,8 +202,6 @@ SdlInput::~SdlInput() {
     if (impl_->subsystems) SDL_QuitSubSystem(impl_->subsystems);
 }
 
-int SdlInput::controllerCount() const { return static_cast<int>(impl_->controllers.size()); }
-
 void SdlInput::Poll(InputState& state) {
     Impl& m = *impl_;
     m.releasedIds.clear();

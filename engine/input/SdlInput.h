@@ -3,6 +3,8 @@
 // buttons, rumble). Works with or without a window; with one, positions are converted to pixels
 // of the window with the origin at its bottom left. It reads the whole SDL event queue: closing
 // the window asks the world to quit, and going to the background (phones) pauses the application.
+// As on phones, a touch also arrives as the primary mouse button at the same place (SDL's mouse
+// emulation), so code that only reads the mouse still works on a touch screen.
 #include <memory>
 
 #include "engine/input/InputBackend.h"
@@ -16,8 +18,6 @@ public:
 
     void Vibrate(float strength, float seconds) override;
     void ApplyCursor(CursorLockMode mode, bool visible) override;
-    // Game controllers now open.
-    int controllerCount() const;
 
 protected:
     void Poll(InputState& state) override;

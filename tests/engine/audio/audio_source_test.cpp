@@ -191,6 +191,22 @@ TEST_P(AudioSourceTest, SpatialSoundsFadeWithDistanceFromTheListener) {
     EXPECT_EQ(audio.voicesLastFrame(), 1);
 }
 
+TEST_P(AudioSourceTest, TheMostRecentlyEnabledListenerHears) {
+    source.setSpatialBlend(1.0f);
+    GameObject& near = world.CreateGameObject("Near");
+    near.AddComponent<AudioListener>();
+    near.transform().setPosition({2, 0, 0});
+    GameObject& far = world.CreateGameObject("Far");
+    far.AddComponent<AudioListener>();
+    far.transform().setPosition({20, 0, 0});
+    EXPECT_NEAR(source.effectiveVolume(), 0.05f, 1e-5f);
+    far.SetActive(false);
+    EXPECT_NEAR(source.effectiveVolume(), 0.5f, 1e-5f);
+    world.Destroy(near);
+    Step();
+    EXPECT_EQ(AudioListener::current(), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Outputs, AudioSourceTest, ::testing::Values(AudioOutput::Null, AudioOutput::Device),
                          [](const auto& info) { return info.param == AudioOutput::Null ? "Null" : "Device"; });
 

@@ -102,6 +102,36 @@ TEST_F(InputAxesTest, UnknownNamesReadZeroAndAreReportedOnce) {
     EXPECT_EQ(log.count("Input key 'hyper' is not set up"), 1);
 }
 
+TEST_F(InputAxesTest, AnyKeyCoversKeysAndMouseButtons) {
+    Script("press middle 1 1\nwait 1\nrelease middle\nkey down f5\nwait 1\n");
+    Step();
+    EXPECT_TRUE(Input::anyKeyDown() && Input::anyKey());
+    Step();
+    EXPECT_TRUE(Input::anyKeyDown() && Input::anyKey());  // f5 went down as the button came up
+    Step();
+    EXPECT_FALSE(Input::anyKeyDown());
+    EXPECT_TRUE(Input::anyKey());
+}
+
+TEST_F(InputAxesTest, ResettingForgetsCursorDesktopAndPulsesButKeepsTheLocator) {
+    Input::setCursorLockState(CursorLockMode::Locked);
+    Input::setCursorVisible(false);
+    Input::setIsDesktop(!Input::isDesktop());
+    const bool platformDesktop = !Input::isDesktop();
+    Input::HapticPulse();
+    Input::HapticPulse(NAN, 1.0f);  // refused by the device, still asked for
+    EXPECT_EQ(Input::hapticPulseCount(), 2);
+    Input::SetObjectLocator([](std::string_view) { return Vector2(1, 2); });
+    Input::ResetState();
+    EXPECT_EQ(Input::cursorLockState(), CursorLockMode::None);
+    EXPECT_TRUE(Input::cursorVisible());
+    EXPECT_EQ(Input::isDesktop(), platformDesktop);
+    EXPECT_EQ(Input::hapticPulseCount(), 0);
+    EXPECT_EQ(Input::LocateObject("x"), Vector2(1, 2));
+    Input::SetObjectLocator({});
+    EXPECT_FALSE(Input::hasObjectLocator());
+}
+
 TEST(KeyCodeNames, ReadBackAndIgnoreCase) {
     for (KeyCode k : {KeyCode::A, KeyCode::Alpha7, KeyCode::Space, KeyCode::LeftShift, KeyCode::UpArrow, KeyCode::F11,
                       KeyCode::Keypad3, KeyCode::KeypadEnter, KeyCode::JoystickButton12, KeyCode::Slash}) {

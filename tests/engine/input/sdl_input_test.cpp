@@ -137,6 +137,7 @@ TEST_F(SdlInputTest, WindowPositionsBecomePixelsFromTheBottomLeft) {
     EXPECT_EQ(Input::mousePosition(), Vector2(15, 452));
     EXPECT_EQ(Input::mouseDelta(), Vector2(5, -7));  // moving down the window is moving down
     ASSERT_EQ(Input::touchCount(), 1);
+    ASSERT_EQ(Input::touches().size(), 1u);
     EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
     EXPECT_EQ(Input::GetTouch(0).position, Vector2(0.5f * 639, 0.75f * 479));
 
