@@ -44,7 +44,10 @@ void Collider::OnTransformParentChanged() {
     if (PhysicsWorld* physics = PhysicsWorld::current()) physics->ColliderChanged(*this, isActiveAndEnabled());
 }
 
-void Collider::GeometryChanged() { ++geometryVersion_; }
+void Collider::GeometryChanged() {
+    ++geometryVersion_;
+    if (PhysicsWorld* physics = PhysicsWorld::current()) physics->ComponentChanged();
+}
 
 bool Collider::CheckFinite(const Vector3& v, const char* what) const {
     if (v.isFinite()) return true;

@@ -7,10 +7,9 @@
 // layer n; the default masks leave out layer 2, "Ignore Raycast". The 32x32 collision matrix says
 // which layers' colliders touch each other (all do by default).
 //
-// Queries see the scene as it is now: moves of bodies and of static colliders made earlier in the
-// same frame, objects switched off and colliders disabled are taken into account before each query.
-// A collider that moved relative to its own body joins the body's compound at the next fixed step,
-// or at once after SyncTransforms().
+// Queries see the scene as it is now: whatever game code moved, re-parented, re-layered, switched
+// off or disabled earlier in the same frame is brought into the physics world before the query
+// (at no cost when nothing changed since the last step or query).
 #include <cstdint>
 #include <vector>
 
@@ -73,8 +72,8 @@ public:
     static std::vector<Ref<Collider>> OverlapSphere(const Vector3& center, float radius,
                                                     uint32_t layerMask = kDefaultRaycastLayers);
 
-    // Brings everything moved since the last step into the physics world now, including colliders
-    // moved relative to their body.
+    // Brings everything changed since the last step or query into the physics world now (queries
+    // and steps do this themselves).
     static void SyncTransforms();
 };
 

@@ -206,7 +206,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     Vector3 unit;
     float length = 0.0f;
     if (!QueryRay(origin, direction, maxDistance, unit, length)) return false;
-    impl_->SyncForQuery();
+    impl_->SyncIfChanged();
     const Impl::RayResult r = impl_->CastRay(origin, origin + unit * length, layerMask, nullptr);
     if (!r.hit) return false;
     if (hit) Fill(*hit, *r.collider, r.point, ToBt(r.normal), r.fraction * length, r.triangleIndex);
@@ -219,7 +219,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     Vector3 unit;
     float length = 0.0f;
     if (!QueryRay(origin, direction, maxDistance, unit, length)) return out;
-    impl_->SyncForQuery();
+    impl_->SyncIfChanged();
     const Vector3 to = origin + unit * length;
     AllRays callback(Filter{*impl_, layerMask, nullptr});
     impl_->dynamics->rayTest(ToBt(origin), ToBt(to), callback);
@@ -241,7 +241,7 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
     float length = 0.0f;
     if (!QueryRay(origin, direction, maxDistance, unit, length) || !(radius > 0.0f) || !std::isfinite(radius))
         return false;
-    impl_->SyncForQuery();
+    impl_->SyncIfChanged();
     btSphereShape sphere(radius);
     btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     btTransform to(btQuaternion::getIdentity(), ToBt(origin + unit * length));
@@ -257,7 +257,7 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
 std::vector<Ref<Collider>> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, uint32_t layerMask) {
     std::vector<Ref<Collider>> out;
     if (!center.isFinite() || !(radius > 0.0f) || !std::isfinite(radius)) return out;
-    impl_->SyncForQuery();
+    impl_->SyncIfChanged();
     btSphereShape sphere(radius);
     btCollisionObject query;
     query.setCollisionShape(&sphere);

@@ -22,7 +22,7 @@ using physics::ToBt;
 
 namespace {
 
-constexpr float kBoxMargin = 0.04f;   // Bullet keeps it inside the box, so sizes stay exact
+constexpr float kBoxMargin = 0.01f;   // inside the box (sizes stay exact); rounds its edges this much
 constexpr float kHullMargin = 0.01f;  // added around a hull: kept small
 
 Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }

@@ -179,19 +179,12 @@ void PhysicsWorld::Impl::CheckCompound(BodyRecord& body) {
     }
 }
 
-void PhysicsWorld::Impl::SyncForQuery() {
-    if (membershipDirty) RebuildMembership();
-    for (auto& body : bodies) {
-        if (body->compoundDirty)
-            RebuildBody(*body);
-        else
-            SyncBodyPose(*body);
-    }
-    for (auto& record : colliders)
-        if (!record->body) SyncStatic(*record, false);
+void PhysicsWorld::Impl::SyncIfChanged() {
+    if (membershipDirty || componentsChanged || Transform::sceneChanges() != syncedSceneChanges) Sync();
 }
 
-void PhysicsWorld::Impl::SyncForStep() {
+void PhysicsWorld::Impl::Sync() {
+    componentsChanged = false;
     if (membershipDirty) RebuildMembership();
     for (auto& body : bodies) {
         CheckCompound(*body);
@@ -204,7 +197,8 @@ void PhysicsWorld::Impl::SyncForStep() {
         }
     }
     for (auto& record : colliders)
-        if (!record->body) SyncStatic(*record, true);
+        if (!record->body) SyncStatic(*record);
+    syncedSceneChanges = Transform::sceneChanges();
 }
 
 // --- bodies --------------------------------------------------------------------------------------
@@ -367,17 +361,13 @@ void PhysicsWorld::Impl::WriteBack(BodyRecord& body) {
 
 // --- static colliders ----------------------------------------------------------------------------
 
-void PhysicsWorld::Impl::SyncStatic(ColliderRecord& record, bool full) {
+void PhysicsWorld::Impl::SyncStatic(ColliderRecord& record) {
     const Collider& c = *record.collider;
     const Transform& t = c.transform();
     const Vector3 position = t.position();
     const Quaternion rotation = t.rotation();
-    bool rebuild = !record.built;
-    if (full && !rebuild) {
-        const Vector3 scale = t.lossyScale();
-        rebuild = !Same(scale, record.scale) || c.gameObject().layer() != record.layer ||
-                  c.geometryVersion() != record.geometryVersion;
-    }
+    const bool rebuild = !record.built || !Same(t.lossyScale(), record.scale) ||
+                         c.gameObject().layer() != record.layer || c.geometryVersion() != record.geometryVersion;
     if (rebuild) {
         RemoveStaticFromWorld(record);
         record.built = true;

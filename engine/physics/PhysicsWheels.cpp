@@ -26,6 +26,18 @@ float Sign(float f) { return f > 0.0f ? 1.0f : (f < 0.0f ? -1.0f : 0.0f); }
 
 Vector3 CentreOf(const BodyRecord& body) { return FromBt(body.body->getWorldTransform().getOrigin()); }
 
+// The mass the body shows to a push along a unit direction at a world point, counting its turning:
+// 1 / (1/m + (r x d) . I^-1 (r x d)).
+float EffectiveMass(const BodyRecord& body, const Vector3& point, const Vector3& direction) {
+    if (body.kinematic || body.mass <= 0.0f) return 0.0f;
+    const btMatrix3x3& basis = body.body->getWorldTransform().getBasis();
+    const btVector3 arm = physics::ToBt(Vector3::Cross(point - CentreOf(body), direction));
+    const btVector3 local = basis.transpose() * arm;
+    const btVector3 turned = local * physics::ToBt(body.inverseInertia);
+    const float k = 1.0f / body.mass + local.dot(turned);
+    return k > 0.0f ? 1.0f / k : 0.0f;
+}
+
 Vector3 PointVelocity(const BodyRecord& body, const Vector3& point) {
     const Rigidbody& rb = *body.rigidbody;
     return rb.velocity() + Vector3::Cross(rb.angularVelocity(), point - CentreOf(body));
@@ -84,11 +96,19 @@ void PhysicsWorld::Impl::StepWheels(BodyRecord& body, float dt) {
         Vector3 relative = PointVelocity(body, point);
         if (groundBody) relative -= PointVelocity(*groundBody, point);
 
-        // Suspension.
+        // Explicit forces on a body that turns as well as moves: none may do more in one step than
+        // stop the motion it opposes, at the contact point, shared between the grounded wheels
+        // (otherwise a stiff damper or a grippy tyre makes the body shake itself apart).
+        const float wheels = static_cast<float>(std::max(grounded, 1));
+        const auto stopping = [&](const Vector3& direction, float speed) {
+            return EffectiveMass(body, point, direction) * std::fabs(speed) / dt / wheels;
+        };
+
+        // Suspension: the spring as given, the damper within what stops the closing motion.
         const JointSpring spring = wheel.suspensionSpring();
         const float closing = -Vector3::Dot(relative, probe.up);
-        const float load =
-            std::max(0.0f, spring.spring * (spring.targetPosition * travel - extension) + spring.damper * closing);
+        const float damping = Sign(closing) * std::min(spring.damper * std::fabs(closing), stopping(probe.up, closing));
+        const float load = std::max(0.0f, spring.spring * (spring.targetPosition * travel - extension) + damping);
 
         // Grip, in the ground plane.
         const Quaternion steering =
@@ -97,16 +117,14 @@ void PhysicsWorld::Impl::StepWheels(BodyRecord& body, float dt) {
         const Vector3 sideways = Vector3::Cross(normal, forward).normalized();
         const float rolling = Vector3::Dot(relative, forward);
         const float sliding = Vector3::Dot(relative, sideways);
-        const float share = body.mass / static_cast<float>(std::max(grounded, 1));
-        const float stopRolling = share * std::fabs(rolling) / dt;
 
         const WheelFrictionCurve side = wheel.sidewaysFriction();
         const float sideForce =
-            -Sign(sliding) * std::min(load * side.stiffness * side.Evaluate(sliding), share * std::fabs(sliding) / dt);
+            -Sign(sliding) * std::min(load * side.stiffness * side.Evaluate(sliding), stopping(sideways, sliding));
 
         const WheelFrictionCurve front = wheel.forwardFriction();
         float drive = radius > 0.0f ? wheel.motorTorque() / radius : 0.0f;
-        if (radius > 0.0f) drive -= Sign(rolling) * std::min(wheel.brakeTorque() / radius, stopRolling);
+        if (radius > 0.0f) drive -= Sign(rolling) * std::min(wheel.brakeTorque() / radius, stopping(forward, rolling));
         const float grip = load * front.stiffness * front.extremumValue;
         float forwardSlip = 0.0f;
         if (std::fabs(drive) <= grip) {

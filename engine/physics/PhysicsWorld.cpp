@@ -146,24 +146,14 @@ void PhysicsWorld::BodyChanged(Rigidbody& body, bool enabled) {
     impl_->membershipDirty = true;
 }
 
-void PhysicsWorld::UpdateMassProperties(Rigidbody& rigidbody) {
-    impl_->SyncForQuery();
-    const auto it = impl_->bodyById.find(rigidbody.instanceId());
-    if (it == impl_->bodyById.end()) return;
-    BodyRecord& body = *it->second;
-    impl_->CheckCompound(body);
-    if (body.compoundDirty || body.massVersion != rigidbody.massVersion_) impl_->RebuildBody(body);
-}
+void PhysicsWorld::ComponentChanged() { impl_->componentsChanged = true; }
 
-void PhysicsWorld::SyncTransforms() {
-    impl_->SyncForStep();
-    impl_->dynamics->updateAabbs();
-}
+void PhysicsWorld::SyncTransforms() { impl_->SyncIfChanged(); }
 
 void PhysicsWorld::FixedStep(float dt) {
     if (!(dt > 0.0f)) return;
     Impl& impl = *impl_;
-    impl.SyncForStep();
+    impl.SyncIfChanged();
     for (auto& body : impl.bodies)
         if (body->inWorld && !body->wheels.empty()) impl.StepWheels(*body, dt);
     for (auto& body : impl.bodies)
@@ -172,6 +162,8 @@ void PhysicsWorld::FixedStep(float dt) {
     ++stepCount_;
     for (auto& body : impl.bodies)
         if (body->inWorld) impl.WriteBack(*body);
+    // What the step itself moved is already in the Bullet world.
+    impl.syncedSceneChanges = Transform::sceneChanges();
     // Queries until the next step see the bodies where they now are.
     impl.dynamics->updateAabbs();
     impl.DeliverContacts();

@@ -61,11 +61,11 @@ private:
     friend class Collider;
     friend class Rigidbody;
 
-    // Called by the components when they are switched on or off or re-parented.
+    // Called by the components when they are switched on or off or re-parented, and when a
+    // collider's geometry or a body's mass properties or kinematic flag change.
     void ColliderChanged(Collider& collider, bool enabled);
     void BodyChanged(Rigidbody& body, bool enabled);
-    // Brings the mass properties of one body up to date (for reading the computed ones).
-    void UpdateMassProperties(Rigidbody& body);
+    void ComponentChanged();
 
     static inline PhysicsWorld* current_ = nullptr;
 

@@ -19,6 +19,17 @@ bool Finite(float f) { return std::isfinite(f); }
 
 }  // namespace
 
+void Rigidbody::MassPropertiesChanged() {
+    ++massVersion_;
+    if (PhysicsWorld* physics = PhysicsWorld::current()) physics->ComponentChanged();
+}
+
+void Rigidbody::setIsKinematic(bool kinematic) {
+    if (kinematic == isKinematic_) return;
+    isKinematic_ = kinematic;
+    if (PhysicsWorld* physics = PhysicsWorld::current()) physics->ComponentChanged();
+}
+
 bool Rigidbody::CheckFinite(const Vector3& v, const char* what) const {
     if (v.isFinite()) return true;
     Log::Warning("Rigidbody on '" + gameObject().name() + "': " + what + " " + Describe(v) +
@@ -70,7 +81,7 @@ Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {
 Vector3 Rigidbody::centerOfMass() const {
     if (!explicitCenterOfMass_)
         if (PhysicsWorld* physics = PhysicsWorld::current())
-            physics->UpdateMassProperties(const_cast<Rigidbody&>(*this));
+            physics->SyncTransforms();
     return centerOfMass_;
 }
 
@@ -95,7 +106,7 @@ Vector3 Rigidbody::worldCenterOfMass() const { return transform().TransformPoint
 Vector3 Rigidbody::inertiaTensor() const {
     if (!explicitInertia_)
         if (PhysicsWorld* physics = PhysicsWorld::current())
-            physics->UpdateMassProperties(const_cast<Rigidbody&>(*this));
+            physics->SyncTransforms();
     return inertiaTensor_;
 }
 
@@ -119,7 +130,7 @@ void Rigidbody::setInertiaTensor(const Vector3& diagonal) {
 Quaternion Rigidbody::inertiaTensorRotation() const {
     if (!explicitInertia_)
         if (PhysicsWorld* physics = PhysicsWorld::current())
-            physics->UpdateMassProperties(const_cast<Rigidbody&>(*this));
+            physics->SyncTransforms();
     return inertiaTensorRotation_;
 }
 

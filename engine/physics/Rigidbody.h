@@ -41,7 +41,7 @@ public:
     // A kinematic body moves only where it is put (Transform, MovePosition, MoveRotation); contacts
     // never push it, but it pushes dynamic bodies. Its velocity values are kept but do not move it.
     bool isKinematic() const { return isKinematic_; }
-    void setIsKinematic(bool kinematic) { isKinematic_ = kinematic; }
+    void setIsKinematic(bool kinematic);
 
     // m/s and rad/s in world axes (the angular velocity turns the body about its axis by the same
     // rule as Quaternion::AngleAxis). Non-finite values are refused with a warning.
@@ -102,7 +102,7 @@ private:
         Quaternion targetRotation;
     };
     bool CheckFinite(const Vector3& v, const char* what) const;
-    void MassPropertiesChanged() { ++massVersion_; }
+    void MassPropertiesChanged();
 
     float mass_ = 1.0f;
     float drag_ = 0.0f;

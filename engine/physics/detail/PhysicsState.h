@@ -144,13 +144,13 @@ struct PhysicsWorld::Impl {
     // --- registration and sync (PhysicsSync.cpp) ---
     void AddCollider(Collider& collider);
     void AddBody(Rigidbody& body);
-    // Everything a query needs: membership, body and static collider poses.
-    void SyncForQuery();
-    // Everything a step needs: the above, plus compounds, scales, layers, masses and flags.
-    void SyncForStep();
+    // Brings everything game code changed into the Bullet world: membership, compounds, poses,
+    // scales, layers, masses and flags. SyncIfChanged does nothing when nothing changed since.
+    void Sync();
+    void SyncIfChanged();
     void RebuildMembership();
     void SyncBodyPose(physics::BodyRecord& body);
-    void SyncStatic(physics::ColliderRecord& record, bool full);
+    void SyncStatic(physics::ColliderRecord& record);
     void CheckCompound(physics::BodyRecord& body);
     void RebuildBody(physics::BodyRecord& body);
     // Mass, centre of mass or inertia changed, the colliders did not.
@@ -207,7 +207,9 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<physics::BodyRecord>> bodies;         // registration order
     std::unordered_map<uint64_t, physics::ColliderRecord*> colliderById;
     std::unordered_map<uint64_t, physics::BodyRecord*> bodyById;
-    bool membershipDirty = true;
+    bool membershipDirty = true;   // a collider or body was switched on or off or re-parented
+    bool componentsChanged = true; // a collider's geometry or a body's mass or flags changed
+    uint64_t syncedSceneChanges = ~0ull;  // Transform::sceneChanges() when last in step
     std::map<physics::ContactKey, physics::ContactMemory> touching;  // pairs in contact after the last step
 };
 
