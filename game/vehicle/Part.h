@@ -14,11 +14,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace engine {
 class GameObject;
 class Material;
-class MeshRenderer;
+class Mesh;
+class MeshCollider;
 }  // namespace engine
 
 namespace orvanta {
@@ -80,11 +82,51 @@ public:
     engine::Ref<engine::GameObject> rocket;  // not used by the part itself
     engine::Vector3 pos;                     // not used by the part itself
 
+    // The dry mass at the current size: Mass per unit of Width x Height x Depth for a resizable
+    // part, Mass itself otherwise.
+    float DryMass() const { return adaptModel ? Height * Width * Depth * Mass : Mass; }
+
+    // Resizes the part to the given half-sizes (each only when its scale flag is set), adapts its
+    // model or fairing and its collider, and recomputes mass and capacity.
+    void AdaptObject(float width, float height, float depth);
+    // Records the paint and shows it on the paint renderer (and the stage marking of a separator).
+    void SetColor(int32_t color, const std::shared_ptr<engine::Material>& material);
     // Recomputes occupiedUpwards / occupiedDownwards from the parts attached straight above and
     // below.
     void CheckOccupationState();
+    // The steps of AdaptObject: child 0 scaled to the size; the two fairing halves under child 1
+    // scaled (the second mirrored); the resizable mesh scaled and its texture coordinates
+    // stretched so the texture keeps its proportions.
+    void AdaptColliderModel();
+    void SimpleAdaptFairing();
+    void AdaptShapeUV();
+
+    // At creation: actualMass = Mass, Depth 0 becomes Width, the collider follows the size and,
+    // outside the assembly building, child 0 shows the collider's mesh.
+    void Awake() override;
+    // Outside the assembly building the collider is on (off for the focused vehicle in docking
+    // control); in the assembly building the highlight shows whether the part is loose or moved.
+    void Update() override;
+};
+
+// A part whose drag depends on its state: activatedDrag in state 1, notActivatedDrag otherwise.
+class CustomPartDrag : public engine::Component {
+public:
+    float notActivatedDrag = 0.1f;
+    float activatedDrag = 0.5f;
+
+    void Update() override;
+};
+
+// Extra colliders of a part: put on the parts' layer at creation, outside the assembly building.
+class CustomColliderParts : public engine::Component {
+public:
+    std::vector<engine::Ref<engine::GameObject>> colliderParts;
 
     void Awake() override;
 };
+
+// A mesh showing a collider's shape (its faces keep their own normals).
+std::shared_ptr<engine::Mesh> MeshOfCollider(const engine::MeshCollider& collider);
 
 }  // namespace orvanta

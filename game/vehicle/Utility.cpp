@@ -1,6 +1,7 @@
 #include "game/vehicle/Utility.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <unordered_map>
 #include <unordered_set>
@@ -9,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "game/flight/PartGravity.h"
 #include "game/vehicle/DesignRecord.h"
 #include "game/vehicle/Part.h"
 
@@ -203,6 +205,21 @@ void Utility::checkAllOccupationStates() {
     if (!construction) return;
     for (engine::Transform* child : construction->transform().children())
         if (Part* part = child->gameObject().GetComponent<Part>()) part->CheckOccupationState();
+}
+
+void Utility::updateAllPartGravityCache() {
+    engine::GameObject* spacecrafts = engine::World::current().Find(kSpacecraftsName);
+    if (!spacecrafts) return;
+    for (engine::Transform* child : spacecrafts->transform().children())
+        if (PartGravity* body = child->gameObject().GetComponent<PartGravity>()) body->CacheParts();
+}
+
+std::array<engine::Vector3, 3> Utility::DirectionVectors(const engine::Vector3& direction) {
+    const engine::Vector3 v = direction.normalized();
+    const float theta = std::atan2(v.x, v.z);
+    const float s = std::sqrt(std::max(0.0f, 1.0f - v.y * v.y));
+    return {engine::Vector3{-std::cos(theta), 0.0f, std::sin(theta)},
+            engine::Vector3{-v.y * std::sin(theta), s, -v.y * std::cos(theta)}, v};
 }
 
 void SpaceCraftUtility::idDisconnectAll(engine::GameObject& object) {

@@ -1,0 +1,17 @@
+#pragma once
+// The flight controller on "Spacecrafts": the player's controls in flight and their process-wide
+// state.
+#include "engine/core/Component.h"
+
+namespace orvanta {
+
+class RocketController : public engine::Component {
+public:
+    enum class ControlModes { Normal = 0, RCS = 1, Driving = 2 };
+
+    // The current control mode; in RCS (docking control) the focused vehicle's part colliders are
+    // switched off.
+    static inline ControlModes ControlMode = ControlModes::Normal;
+};
+
+}  // namespace orvanta

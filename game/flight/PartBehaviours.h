@@ -1,0 +1,109 @@
+#pragma once
+// The data of the other part behaviours: parachutes, docking ports, reaction-control thrusters,
+// retractable mechanisms (legs, panels), driven and free-rolling wheels, and lamps. Each reacts to
+// its part's activation state; their values are catalogue data of the part templates.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+class AudioSource;
+class GameObject;
+class Light;
+class Transform;
+}  // namespace engine
+
+namespace orvanta {
+
+class Part;
+class PartGravity;
+class pipeManager;
+class RocketController;
+
+// Part states: 0 packed, 1 deployed, 2 cut away.
+class Parachute : public engine::Component {
+public:
+    int32_t ParachuteState = 0;  // the last state acted upon
+    engine::Ref<engine::GameObject> phatch;            // the packed-canopy cover
+    engine::Ref<engine::GameObject> ParachuteCloth;    // the canopy
+    engine::Ref<engine::GameObject> DestroyParticles;  // the cut-away effect
+    engine::Ref<Part> vab;
+    float DragCoefficient = 40.0f;
+    float opened_percentage = 0.0f;  // 0 to 1
+    engine::Ref<PartGravity> pg;
+};
+
+// Part states: 0 free, 1 docked, 2 undock requested. Ports on other vehicles are recognised by
+// the part name "Docking Port".
+class DockingPort : public engine::Component {
+public:
+    float DisconnectForce = 10000.0f;  // N, not applied
+    engine::Ref<engine::AudioSource> audio;
+    engine::Vector3 disconnectDirection{0.0f, 1.0f, 0.0f};  // the way the port faces, own frame
+    engine::Ref<Part> vab;
+    float dockTimeCounter = 0.0f;  // s since start or the last undocking
+};
+
+class RCS : public engine::Component {
+public:
+    float Thrust = 0.0f;  // N
+    engine::Ref<engine::Transform> Gas1, Gas2, Gas3, Gas4;  // the four plumes
+    float flowRate = 1.0f;
+    engine::Ref<engine::AudioSource> audio;
+    std::vector<engine::Ref<pipeManager>> FuelSources;
+};
+
+// Moves, turns or scales its objects between a normal and an extended pose with the part state.
+class Retract : public engine::Component {
+public:
+    engine::Ref<Part> vab;
+    bool opened = false;
+    std::vector<engine::Ref<engine::Transform>> retractObjects;
+    // One value per object, for the extended and the normal pose.
+    std::vector<float> extendAngles, normalAngles;
+    std::vector<float> extendPos, normalPos;
+    std::vector<float> extendScales, normalScales;
+    bool changeScale = true, changeRotation = true, changePosition = true;
+    // The axis (0 x, 1 y, 2 z) each kind of change acts on.
+    int32_t localEulerAnglesAxis = 0, positionAxis = 0, scaleAxis = 0;
+    std::vector<float> targetAngles, targetPos, targetScales;  // the lists aimed at
+    std::vector<float> refAngles, refPos, refScales;           // work arrays
+    float transitionTime = 0.5f;  // s (0.25 in the assembly building)
+    std::vector<float> elapsedTimes;
+};
+
+// A driven wheel; its physics is a wheel collider on the part's first child.
+class Wheel : public engine::Component {
+public:
+    engine::Ref<engine::Transform> visualWheel;
+    float Torque = 5.0f;
+    float maxSteerAngle = 5.0f;  // degrees
+    float rotationVelocity = 0.0f;
+    float sideWaysWheelFriction = 1.0f;
+    float rotationSpeed = 5.0f;
+    engine::Ref<engine::Transform> wheelMesh;
+    engine::Ref<RocketController> hi;
+};
+
+class StaticWheel : public engine::Component {
+public:
+    float rotationVelocity = 0.0f;
+    float rotationSpeed = 5.0f;
+    engine::Ref<engine::Transform> wheelMesh;
+};
+
+class Lamp : public engine::Component {
+public:
+    engine::Ref<Part> part;
+    engine::Ref<engine::Light> lampLight;
+    bool isOn = false;
+    float transitionTime = 0.5f;  // s
+    float targetIntensity = 0.0f;
+    float currentIntensity = 0.0f;
+    float intensityVelocity = 0.0f;
+};
+
+}  // namespace orvanta

@@ -1,0 +1,98 @@
+#pragma once
+// The vehicle body: the component on the root of every flown vehicle (a direct child of
+// "Spacecrafts", tagged "SpaceCraft", whose direct children are its parts). It gathers the mass
+// properties of the parts for the root's rigid body, knows the main (command) part and the docking
+// port, and holds the kinematic state the flight driver maintains, relative to the nearest body.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/math/DoubleVector.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "game/orbits/OrbitalElements.h"
+
+namespace engine {
+class GameObject;
+class Material;
+class Renderer;
+class Rigidbody;
+class Transform;
+}  // namespace engine
+
+namespace orvanta {
+
+class CelestialBody;
+class Part;
+
+class PartGravity : public engine::Component {
+public:
+    int32_t id = 0;                 // the spacecraft id of the world record
+    int32_t launch_id = 0;          // the launch this vehicle comes from
+    std::string state = "Landed";   // "Landed", "Suborbit", "Orbit" or "Escape"
+    OrbitalElements OE;             // the orbit around the nearest body
+    engine::Ref<engine::GameObject> Universe;
+    engine::Ref<engine::Rigidbody> rb;
+    engine::Ref<engine::Transform> mainPart;         // the command part it is controlled from
+    engine::Ref<engine::Transform> mainDockingPort;
+    engine::Ref<engine::Transform> mainDrivingPart;
+    float totalMass = 0.0f;         // kg
+    float totalVolume = 0.0f;       // m^3
+    float spacecraftHeight = 0.0f;  // m
+    // Relative to the nearest body, metres and metres per second.
+    engine::DoubleVector3 totalVelocity, physicsVelocity, fixVelocity, lastVelocity, position;
+    float Distance = 0.0f;          // m, from the nearest body's centre
+    float Altitude = 100000.0f;     // m, above the nearest body's ocean
+    bool hasLanded = false;
+    float hasNotLandedTimer = 0.0f;
+    bool inAtmosphereLastFrame = false;
+    bool inStableOrbitLastFrame = false;
+    float externalPressure = 0.0f;
+    engine::Vector3 Drag;
+    std::shared_ptr<engine::Material> ReentryMaterial;  // this vehicle's own heating material
+    float ThrottlePower = 0.0f;     // 0 to 10 for the engines
+    float AT = 0.0f;                // depth in the atmosphere, 0 at the top, 1 at sea level
+    float maxTemperature = 0.0f;
+    int32_t maxTemperaturePartType = 0;
+    engine::Ref<engine::Renderer> SonicBoom;
+    std::vector<engine::Ref<Part>> parts;  // the part cache, in child order
+    engine::Ref<CelestialBody> celestialBody;
+    engine::Ref<engine::Transform> sunTransform;
+    // Shared with the stages split off this vehicle: one list for all of them.
+    std::shared_ptr<std::vector<std::string>> accomplishments = std::make_shared<std::vector<std::string>>();
+    float parachuteEffect = 0.0f;
+    bool requestedDestroy = false;
+    float Height = 0.0f;            // m above the terrain below
+
+    // Rebuilds `parts` from the direct children (children without a part are skipped).
+    void CacheParts();
+    // totalMass, totalVolume and the rigid body's mass and centre of mass from the cached parts.
+    void CenterOfMass();
+    // The rigid body's inertia: each part a solid sphere of radius (W + H + D) / 6 at its place.
+    void CalculateMomentOfInertia();
+    // mainPart = the highest direct child carrying a command part (the first of equals), or none.
+    void FindMainPart();
+    // mainDockingPort = the last direct child carrying a docking port, or none.
+    void FindMainDockingPort();
+    // Turns the root to the main part's rotation; the parts keep their poses in the scene.
+    void AdjustRotationToMainPart();
+    // Moves and turns the root onto a direct child (the parts keep their poses) and stops the
+    // rigid body, keeping the whole velocity in fixVelocity.
+    void CenterObject(engine::Transform& child);
+    // Re-centres the root on its parts without moving them, and measures spacecraftHeight.
+    void AdjustPosition();
+    void SetSpacecraftHeight();
+
+private:
+    struct Extent {
+        float top, bottom;
+    };
+    Extent VerticalExtent() const;
+    // Puts the root at a new pose while every direct child keeps its pose in the scene.
+    void MoveRootKeepingChildren(const engine::Vector3& position, const engine::Quaternion& rotation);
+};
+
+}  // namespace orvanta

@@ -1,0 +1,58 @@
+#pragma once
+// The parts whose activation splits a vehicle (stage separator, fairing) and the command part
+// that gives a vehicle its steering torque and marks the parts it can be controlled from.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+class AudioSource;
+class GameObject;
+class Material;
+class Mesh;
+class MeshRenderer;
+}  // namespace engine
+
+namespace orvanta {
+
+class Part;
+class RocketController;
+
+class StageSeparator : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> DecouplerFairing;       // shows the interstage shroud
+    engine::Ref<engine::MeshRenderer> StageTexture;         // the stage marking, painted with the part
+    std::shared_ptr<engine::Mesh> DecouplerFairingBaseMesh;  // the shroud's template: bottom ring at y = 0
+    std::vector<std::shared_ptr<engine::Material>> StageMaterials;  // one per paint index
+    engine::Vector3 connectToPos;
+    float DisconnectImpulse = 10000.0f;                     // N*s
+    engine::Ref<engine::AudioSource> audio;
+    engine::Vector3 disconnectDirection{0.0f, 1.0f, 0.0f};  // in the separator's frame
+    engine::Ref<Part> vab;
+    bool alreadySeparated = false;
+
+    // Sizes the separator's ring and rebuilds the interstage shroud up to the nearest part above
+    // that can close it, when there is a gap between them.
+    void AdaptFairing();
+};
+
+class Fairing : public engine::Component {
+public:
+    engine::Vector3 connectToPos;
+    float DisconnectVelocity = 2.0f;  // m/s, how fast the halves drift apart
+    engine::Ref<engine::AudioSource> audio;
+    engine::Ref<Part> vab;
+    bool alreadySeparated = false;
+};
+
+class CommandPart : public engine::Component {
+public:
+    float Torque = 25.0f;                // N*m per kg of vehicle mass
+    float MaximumTorque = 10000000.0f;   // N*m
+    engine::Ref<RocketController> hi;    // the flight controller, outside the assembly building
+};
+
+}  // namespace orvanta
