@@ -161,6 +161,9 @@ OrbitalElements KeplerMath::FindKeplarianOrbitalElements(const DoubleVector3& r,
 }
 
 OrbitalElements& KeplerMath::OrbitalElementsAfterTime(OrbitalElements& elements, float mu, float t) {
+    // No time, no motion: a paused game keeps its anomalies to the bit (the solver would give them
+    // back only to within its tolerance).
+    if (t == 0.0f) return elements;
     const double a = elements.SemiMajorAxis;
     const double meanMotion = std::sqrt(static_cast<double>(mu) / std::fabs(a * a * a));
     const double mean = MeanAnomalyFromEccentricAnomaly(elements) - meanMotion * static_cast<double>(t);

@@ -38,7 +38,8 @@ public:
                                                         const std::string& referenceBody);
 
     // Advances the anomaly by t seconds in place (the mean motion recomputed from mu); nothing else
-    // changes. An advance that would give an anomaly that is not a number keeps the previous one.
+    // changes. A span of 0 leaves the anomaly exactly as it is; an advance that would give an
+    // anomaly that is not a number keeps the previous one.
     static OrbitalElements& OrbitalElementsAfterTime(OrbitalElements& elements, float mu, float t);
 
     // Scene-frame position at the record's anomaly (elliptic or hyperbolic formula by eccentricity).
