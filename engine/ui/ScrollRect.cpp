@@ -100,7 +100,8 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = {}; 
 
 void ScrollRect::OnBeginDrag(const PointerEventData& eventData) {
     if (eventData.button != InputButton::Left || !content_ || !isActiveAndEnabled()) return;
-    if (!viewport().ScreenPointToLocalPoint(eventData.position, pointerStart_)) return;
+    // From where the press began, so the content stays under the finger once the drag starts.
+    if (!viewport().ScreenPointToLocalPoint(eventData.pressPosition, pointerStart_)) return;
     contentStart_ = content_->anchoredPosition();
     dragging_ = true;
 }
@@ -111,9 +112,9 @@ void ScrollRect::OnDrag(const PointerEventData& eventData) {
     if (!viewport().ScreenPointToLocalPoint(eventData.position, local)) return;
     Vector2 position = contentStart_ + (local - pointerStart_);
     const Vector2 offset = OffsetToFit(position - content_->anchoredPosition());
-    if (movementType == MovementType::Clamped) {
-        position += offset;
-    } else if (movementType == MovementType::Elastic) {
+    // Held inside the viewport; an elastic list gives way a little, less the further it is pulled.
+    position += offset;
+    if (movementType == MovementType::Elastic) {
         const Vector2 view = viewport().rect().size();
         if (offset.x != 0.0f) position.x -= RubberDelta(offset.x, view.x);
         if (offset.y != 0.0f) position.y -= RubberDelta(offset.y, view.y);

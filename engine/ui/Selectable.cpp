@@ -9,10 +9,14 @@ namespace engine::ui {
 
 bool Selectable::IsInteractable() const { return interactable_ && CanvasGroup::AllowsInteraction(gameObject()); }
 
-Graphic* Selectable::targetGraphic() const { return targetGraphic_.get(); }
+Graphic* Selectable::targetGraphic() const {
+    if (!targetGraphicSet_ && !targetGraphic_) targetGraphic_ = GetComponent<Graphic>();
+    return targetGraphic_.get();
+}
 
 void Selectable::setTargetGraphic(Graphic* graphic) {
     targetGraphic_ = graphic;
+    targetGraphicSet_ = true;
     Refresh(true);
 }
 
@@ -61,10 +65,6 @@ void Selectable::OnDeselect() {
     Refresh(false);
 }
 
-void Selectable::Awake() {
-    if (!targetGraphic_) targetGraphic_ = GetComponent<Graphic>();
-}
-
 void Selectable::OnEnable() { Refresh(true); }
 
 void Selectable::OnDisable() {
@@ -84,7 +84,7 @@ void Selectable::Refresh(bool instant) {
 }
 
 void Selectable::DoStateTransition(SelectionState state, bool instant) {
-    Graphic* g = targetGraphic_.get();
+    Graphic* g = targetGraphic();
     if (transition_ != Transition::ColorTint || !g) return;
     Color tint = colors_.normalColor;
     switch (state) {

@@ -40,7 +40,7 @@ public:
     void setTransition(Transition t) { transition_ = t; }
     const ColorBlock& colors() const { return colors_; }
     void setColors(const ColorBlock& colors) { colors_ = colors; }
-    // The graphic the tint applies to; the first graphic on the object unless set.
+    // The graphic the tint applies to; the first graphic on the object unless set (null included).
     Graphic* targetGraphic() const;
     void setTargetGraphic(Graphic* graphic);
 
@@ -55,7 +55,6 @@ public:
     void OnSelect() override;
     void OnDeselect() override;
 
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     // Follows state changes that come from outside (canvas groups, the interactable switch).
@@ -74,7 +73,8 @@ private:
     bool interactable_ = true;
     Transition transition_ = Transition::ColorTint;
     ColorBlock colors_;
-    Ref<Graphic> targetGraphic_;
+    mutable Ref<Graphic> targetGraphic_;
+    bool targetGraphicSet_ = false;
     bool pointerInside_ = false;
     bool pointerDown_ = false;
     bool selected_ = false;
