@@ -67,6 +67,12 @@ const std::vector<OptionSpec>& Options() {
              o.seed = n;
              return std::string();
          }},
+        {"--screenshot", "FILE", "write a PNG picture of the last frame to FILE when the run ends",
+         [](LaunchOptions& o, std::string_view v) {
+             if (v.empty()) return std::string("expects a file name");
+             o.screenshot = std::string(v);
+             return std::string();
+         }},
         {"--input-script", "FILE", "play the keys, presses and touches written in FILE (see README)",
          [](LaunchOptions& o, std::string_view v) {
              if (v.empty()) return std::string("expects a script file");

@@ -17,6 +17,7 @@ struct LaunchOptions {
     std::optional<std::string> scene;    // first scene instead of the title scene
     std::optional<uint64_t> seed;        // seed of the shared random source
     std::optional<std::string> inputScript;  // replay this input script instead of the player's devices
+    std::optional<std::string> screenshot;   // write a PNG of the last frame here when the run ends
     bool showHelp = false;
     bool showVersion = false;
 };

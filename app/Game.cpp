@@ -11,7 +11,9 @@
 #include "engine/input/SdlInput.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/Png.h"
 #include "engine/platform/Random.h"
+#include "engine/render/Graphics.h"
 
 namespace orvanta {
 namespace {
@@ -36,6 +38,31 @@ std::unique_ptr<engine::InputBackend> MakeInput(const LaunchOptions& options) {
     return std::make_unique<engine::NullInput>();
 }
 
+engine::GraphicsSettings GraphicsFor(const LaunchOptions& options) {
+    engine::GraphicsSettings settings;
+    switch (options.graphics) {
+        case GraphicsMode::Windowed: settings.mode = engine::GraphicsMode::Windowed; break;
+        case GraphicsMode::Offscreen: settings.mode = engine::GraphicsMode::Offscreen; break;
+        case GraphicsMode::Headless: settings.mode = engine::GraphicsMode::Null; break;
+    }
+    return settings;
+}
+
+// The last frame as a PNG at path; false (logged) when there is no picture or it cannot be written.
+bool WriteScreenshot(engine::Graphics& graphics, const std::string& path) {
+    const engine::Image screen = graphics.ReadScreen();
+    if (screen.width == 0) {
+        engine::Log::Error("Screenshot not written to " + path + ": nothing was drawn (graphics in null mode)");
+        return false;
+    }
+    if (auto written = engine::WritePng(path, screen); !written) {
+        engine::Log::Error("Screenshot not written to " + path + ": " + written.error());
+        return false;
+    }
+    engine::Log::Info("Screenshot written to " + path);
+    return true;
+}
+
 }  // namespace
 
 int RunGame(const LaunchOptions& options) {
@@ -46,7 +73,10 @@ int RunGame(const LaunchOptions& options) {
                       "), data in " + engine::Paths::DataRoot().string());
     if (options.seed) engine::Random::Global().Seed(*options.seed);
 
+    // The renderer outlives the world, so the scene's meshes and textures leave the card with it.
+    engine::Graphics graphics(GraphicsFor(options));
     engine::World world;
+    world.AddSubsystem(graphics);
     RegisterScenes(world.scenes());
     const std::string first = options.scene.value_or(kFirstScene);
     if (!world.scenes().Has(first)) {
@@ -60,7 +90,6 @@ int RunGame(const LaunchOptions& options) {
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
 
-    constexpr auto kFramePeriod = std::chrono::microseconds(16667);  // paced at 60 frames a second
     auto last = Clock::now();
     long frame = 0;
     // The first frame only builds the first scene; the run's frames are counted after it.
@@ -68,12 +97,14 @@ int RunGame(const LaunchOptions& options) {
     // Input starts with the first scene in place, so a script's first line meets the first scene.
     const auto input = MakeInput(options);
     if (!input) return 2;
-    while (!world.quitting() && !stopRequested && (!options.frames || frame < *options.frames)) {
+    while (!world.quitting() && !stopRequested && !graphics.quitRequested() &&
+           (!options.frames || frame < *options.frames)) {
         double dt = 0.0;
         if (options.fixedDt) {
             dt = *options.fixedDt;
         } else {
-            std::this_thread::sleep_until(last + kFramePeriod);
+            // Paced to the target frame rate (30 or 60 a second).
+            std::this_thread::sleep_until(last + std::chrono::microseconds(1000000 / graphics.targetFrameRate()));
             const auto now = Clock::now();
             dt = std::chrono::duration<double>(now - last).count();
             last = now;
@@ -82,9 +113,10 @@ int RunGame(const LaunchOptions& options) {
         ++frame;
     }
     world.Quit();
+    const bool pictureOk = !options.screenshot || WriteScreenshot(graphics, *options.screenshot);
     engine::Log::Info("Orvanta stopped after " + std::to_string(frame) + " frames");
     engine::Log::CloseFile();
-    return 0;
+    return pictureOk ? 0 : 1;
 }
 
 }  // namespace orvanta

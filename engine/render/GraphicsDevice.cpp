@@ -128,6 +128,10 @@ void GraphicsDevice::Present() {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         s.context->Swap();
         s.context->PumpEvents();
+    } else {
+        // Offscreen there is no swap to hold the next frame back: each frame is finished here, so
+        // work never piles up and a frame's cost is paid within it.
+        glFinish();
     }
     s.presentedOnce = true;
 }
