@@ -261,5 +261,32 @@ TEST(TextComponentTest, ACanvasDrawsItsTextsAsGlyphAtlasTrianglesInTheTextRectan
     EXPECT_EQ(batch.indices().size(), 5u * 6u);
 }
 
+TEST(TextPictureTest, EveryLanguageOfTheTranslationsLightsPixelsInsideItsOwnRectangle) {
+    UiScene scene(GraphicsMode::Offscreen, 640, 480);
+    SKIP_WITHOUT_OFFSCREEN(scene);
+    constexpr int kRow = 38;
+    int row = 0;
+    for (const ScriptCase& c : kTranslations) {
+        auto& text = scene.Add<ui::Text>(c.language, Rect(10, 480.0f - kRow * (row + 1), 600, kRow));
+        text.setText(c.text);
+        text.setFontSize(22);
+        text.setColor(Color::white());
+        ++row;
+    }
+    const Image shot = scene.Shot();
+    std::vector<int> lit(std::size(kTranslations), 0);
+    int outside = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            if (PixelAt(shot, x, y).r < 128) continue;
+            const int r = (479 - y) / kRow;
+            if (x >= 10 && x < 610 && r < static_cast<int>(lit.size())) ++lit[static_cast<size_t>(r)];
+            else ++outside;
+        }
+    for (size_t i = 0; i < lit.size(); ++i)
+        EXPECT_GT(lit[i], 150) << kTranslations[i].language << " drew (almost) nothing";
+    EXPECT_EQ(outside, 0);
+}
+
 }  // namespace
 }  // namespace engine::test
