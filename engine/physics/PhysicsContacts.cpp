@@ -2,7 +2,10 @@
 // callbacks delivered after each step.
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -14,6 +17,8 @@ using physics::BodyRecord;
 using physics::ColliderRecord;
 using physics::ContactKey;
 using physics::ContactMemory;
+using physics::Touch;
+using physics::TouchRun;
 using physics::FromBt;
 
 namespace {
@@ -88,6 +93,17 @@ Vector3 VelocityAt(const btCollisionObject* object, const Vector3& point) {
     return body->stepVelocity + Vector3::Cross(body->stepAngularVelocity, point - centre);
 }
 
+// Whether any component of the object could react to a contact: physics components and the
+// Transform do not, so objects made only of those need no callbacks built.
+bool HasListeners(const GameObject* object) {
+    if (!object) return false;
+    for (const auto& c : object->components())
+        if (!dynamic_cast<const Transform*>(c.get()) && !dynamic_cast<const Collider*>(c.get()) &&
+            !dynamic_cast<const Rigidbody*>(c.get()))
+            return true;
+    return false;
+}
+
 void Deliver(const Delivery& d) {
     GameObject* object = d.target.get();
     if (!object || !object->activeInHierarchy()) return;
@@ -115,8 +131,8 @@ ColliderRecord* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* object, 
     switch (object->getUserIndex()) {
         case physics::kBodyObject: {
             const auto* body = static_cast<const BodyRecord*>(object->getUserPointer());
-            return index >= 0 && static_cast<size_t>(index) < body->children.size() ? body->children[static_cast<size_t>(index)]
-                                                                                   : nullptr;
+            if (index < 0 || static_cast<size_t>(index) >= body->children.size()) return nullptr;
+            return body->children[static_cast<size_t>(index)];
         }
         case physics::kStaticObject: return static_cast<ColliderRecord*>(object->getUserPointer());
         default: return nullptr;
@@ -141,59 +157,94 @@ void PhysicsWorld::Impl::FilterContacts() {
 }
 
 void PhysicsWorld::Impl::DeliverContacts() {
-    struct Now {
-        Ref<GameObject> target;
-        Collision collision;
-    };
-    std::map<ContactKey, Now> now;
-    const auto add = [&now](const btCollisionObject* self, const ColliderRecord& mine, const btCollisionObject* other,
-                            const ColliderRecord& theirs, const Vector3& point, const Vector3& normal, float separation) {
-        auto [it, inserted] = now.try_emplace(ContactKey{EntityId(self), theirs.id});
-        Collision& collision = it->second.collision;
-        if (inserted) {
-            it->second.target = EntityObject(self);
-            collision.collider = theirs.collider;
-            if (const Collider* c = theirs.collider.get()) collision.gameObject = Ref<GameObject>(c->gameObject());
-            collision.rigidbody = theirs.body ? theirs.body->rigidbody : Ref<Rigidbody>();
-            collision.relativeVelocity = VelocityAt(other, point) - VelocityAt(self, point);
+    // Every touching point, once from each side; the points of one manifold and one side mostly
+    // share a key, so they come in runs.
+    touches.clear();
+    runs.clear();
+    const auto addRun = [this](size_t from) {
+        for (size_t i = from; i < touches.size(); ++i) {
+            if (runs.empty() || runs.back().key != touches[i].key || runs.back().first + runs.back().count != i)
+                runs.push_back({touches[i].key, static_cast<uint32_t>(i), 0});
+            ++runs.back().count;
         }
-        collision.contacts.push_back({point, normal, separation, mine.collider, theirs.collider});
     };
-
     const int count = dispatcher->getNumManifolds();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
         const btCollisionObject* body0 = manifold->getBody0();
         const btCollisionObject* body1 = manifold->getBody1();
-        for (int j = 0; j < manifold->getNumContacts(); ++j) {
-            const btManifoldPoint& point = manifold->getContactPoint(j);
-            if (point.getDistance() > kContactOffset) continue;
-            const ColliderRecord* a = ColliderOf(body0, point.m_index0);
-            const ColliderRecord* b = ColliderOf(body1, point.m_index1);
-            if (!a || !b || !LayersCollide(a->layer, b->layer)) continue;
-            const Vector3 at = (FromBt(point.getPositionWorldOnA()) + FromBt(point.getPositionWorldOnB())) * 0.5f;
-            const Vector3 normal = FromBt(point.m_normalWorldOnB);  // from B towards A
-            add(body0, *a, body1, *b, at, normal, point.getDistance());
-            add(body1, *b, body0, *a, at, -normal, point.getDistance());
+        for (int side = 0; side < 2; ++side) {
+            const size_t from = touches.size();
+            for (int j = 0; j < manifold->getNumContacts(); ++j) {
+                const btManifoldPoint& point = manifold->getContactPoint(j);
+                if (point.getDistance() > kContactOffset) continue;
+                const ColliderRecord* a = ColliderOf(body0, point.m_index0);
+                const ColliderRecord* b = ColliderOf(body1, point.m_index1);
+                if (!a || !b || !LayersCollide(a->layer, b->layer)) continue;
+                const Vector3 at = (FromBt(point.getPositionWorldOnA()) + FromBt(point.getPositionWorldOnB())) * 0.5f;
+                const Vector3 normal = FromBt(point.m_normalWorldOnB);  // from B towards A
+                if (side == 0)
+                    touches.push_back({{EntityId(body0), b->id}, body0, body1, a, b, at, normal, point.getDistance()});
+                else
+                    touches.push_back({{EntityId(body1), a->id}, body1, body0, b, a, at, -normal, point.getDistance()});
+            }
+            addRun(from);
         }
     }
+    // Key order, so the order never depends on where things sit in memory; runs of one key keep
+    // Bullet's order.
+    std::stable_sort(runs.begin(), runs.end(), [](const TouchRun& a, const TouchRun& b) { return a.key < b.key; });
 
-    // Enter, stay and exit in key order, so the order never depends on where things sit in memory.
     std::vector<Delivery> deliveries;
-    std::map<ContactKey, ContactMemory> next;
-    auto was = touching.begin();
-    for (auto& [key, entry] : now) {
-        for (; was != touching.end() && was->first < key; ++was)
-            deliveries.push_back({Delivery::Exit, was->second.target, was->second.collision});
-        const bool stays = was != touching.end() && was->first == key;
-        if (stays) ++was;
-        Collision memory = entry.collision;
-        memory.contacts.clear();
-        memory.relativeVelocity = Vector3::zero();
-        next.emplace(key, ContactMemory{entry.target, std::move(memory)});
-        deliveries.push_back({stays ? Delivery::Stay : Delivery::Enter, entry.target, std::move(entry.collision)});
+    std::vector<ContactMemory> next;
+    next.reserve(touching.size());
+    uint64_t listenerId = 0;
+    bool listening = false;
+    const auto listens = [&](const ContactKey& key, const GameObject* target) {
+        if (key.first != listenerId || listenerId == 0) {
+            listenerId = key.first;
+            listening = HasListeners(target);
+        }
+        return listening;
+    };
+
+    size_t was = 0;
+    for (size_t r = 0; r < runs.size();) {
+        const ContactKey key = runs[r].key;
+        size_t end = r;
+        while (end < runs.size() && runs[end].key == key) ++end;
+        for (; was < touching.size() && touching[was].key < key; ++was)
+            if (listens(touching[was].key, touching[was].target.get()))
+                deliveries.push_back({Delivery::Exit, touching[was].target, touching[was].collision});
+        const bool stays = was < touching.size() && touching[was].key == key;
+        const Touch& head = touches[runs[r].first];
+        if (stays) {
+            next.push_back(std::move(touching[was++]));
+        } else {
+            ContactMemory memory{key, EntityObject(head.self), {}};
+            memory.collision.collider = head.theirs->collider;
+            if (const Collider* c = head.theirs->collider.get())
+                memory.collision.gameObject = Ref<GameObject>(c->gameObject());
+            memory.collision.rigidbody = head.theirs->body ? head.theirs->body->rigidbody : Ref<Rigidbody>();
+            next.push_back(std::move(memory));
+        }
+        const ContactMemory& memory = next.back();
+        if (listens(key, memory.target.get())) {
+            Delivery d{stays ? Delivery::Stay : Delivery::Enter, memory.target, memory.collision};
+            d.collision.relativeVelocity = VelocityAt(head.other, head.point) - VelocityAt(head.self, head.point);
+            for (size_t i = r; i < end; ++i)
+                for (uint32_t t = runs[i].first; t < runs[i].first + runs[i].count; ++t) {
+                    const Touch& touch = touches[t];
+                    d.collision.contacts.push_back(
+                        {touch.point, touch.normal, touch.separation, touch.mine->collider, touch.theirs->collider});
+                }
+            deliveries.push_back(std::move(d));
+        }
+        r = end;
     }
-    for (; was != touching.end(); ++was) deliveries.push_back({Delivery::Exit, was->second.target, was->second.collision});
+    for (; was < touching.size(); ++was)
+        if (listens(touching[was].key, touching[was].target.get()))
+            deliveries.push_back({Delivery::Exit, touching[was].target, touching[was].collision});
     touching = std::move(next);
 
     for (const Delivery& d : deliveries) Deliver(d);

@@ -1,5 +1,5 @@
-// Ray casts, sphere casts and sphere overlaps against the Bullet world, filtered by layer masks
-// down to the single collider of a compound.
+// Sphere casts and sphere overlaps against the Bullet world, filtered by layer masks down to the
+// single collider of a compound; what all queries share.
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -46,63 +46,6 @@ struct Filter {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         return object != exclude && (impl.LayersOf(object) & mask) != 0;
     }
-};
-
-class ClosestRay final : public btCollisionWorld::RayResultCallback {
-public:
-    explicit ClosestRay(const Filter& filter) : filter_(filter) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter_.Accepts(proxy); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        int triangle = -1;
-        ColliderRecord* record = ResultCollider(filter_.impl, r.m_collisionObject, r.m_localShapeInfo, &triangle);
-        if (!InMask(record, filter_.mask) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        collider = record;
-        triangleIndex = triangle;
-        return r.m_hitFraction;
-    }
-
-    btVector3 normal{0, 0, 0};
-    ColliderRecord* collider = nullptr;
-    int triangleIndex = -1;
-
-private:
-    Filter filter_;
-};
-
-class AllRays final : public btCollisionWorld::RayResultCallback {
-public:
-    struct Hit {
-        ColliderRecord* collider;
-        btScalar fraction;
-        btVector3 normal;
-        int triangleIndex;
-    };
-    explicit AllRays(const Filter& filter) : filter_(filter) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter_.Accepts(proxy); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        int triangle = -1;
-        ColliderRecord* record = ResultCollider(filter_.impl, r.m_collisionObject, r.m_localShapeInfo, &triangle);
-        if (!InMask(record, filter_.mask)) return m_closestHitFraction;
-        const btVector3 n =
-            normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        m_collisionObject = r.m_collisionObject;
-        // One hit per collider: its nearest.
-        for (Hit& h : hits)
-            if (h.collider == record) {
-                if (r.m_hitFraction < h.fraction) h = {record, r.m_hitFraction, n, triangle};
-                return m_closestHitFraction;
-            }
-        hits.push_back({record, r.m_hitFraction, n, triangle});
-        return m_closestHitFraction;
-    }
-
-    std::vector<Hit> hits;
-
-private:
-    Filter filter_;
 };
 
 class ClosestSweep final : public btCollisionWorld::ConvexResultCallback {
@@ -155,6 +98,10 @@ private:
     const btCollisionObject* query_;
 };
 
+}  // namespace
+
+namespace physics {
+
 // The ray of a query: unit direction and usable length, or false when it asks for nothing.
 bool QueryRay(const Vector3& origin, const Vector3& direction, float maxDistance, Vector3& unit, float& length) {
     unit = direction.normalized();
@@ -163,17 +110,17 @@ bool QueryRay(const Vector3& origin, const Vector3& direction, float maxDistance
     return true;
 }
 
-void Fill(RaycastHit& hit, const ColliderRecord& record, const Vector3& point, const btVector3& normal, float distance,
-          int triangle) {
+void FillHit(RaycastHit& hit, const ColliderRecord& record, const Vector3& point, const Vector3& normal, float distance,
+             int triangle) {
     hit.point = point;
-    hit.normal = FromBt(normal.fuzzyZero() ? normal : normal.normalized());
+    hit.normal = normal.normalized();
     hit.distance = distance;
     hit.collider = record.collider;
     hit.rigidbody = record.body ? record.body->rigidbody : Ref<Rigidbody>();
     hit.triangleIndex = triangle;
 }
 
-}  // namespace
+}  // namespace physics
 
 uint32_t PhysicsWorld::Impl::LayersOf(const btCollisionObject* object) const {
     switch (object->getUserIndex()) {
@@ -186,60 +133,11 @@ uint32_t PhysicsWorld::Impl::LayersOf(const btCollisionObject* object) const {
     }
 }
 
-PhysicsWorld::Impl::RayResult PhysicsWorld::Impl::CastRay(const Vector3& from, const Vector3& to, uint32_t layerMask,
-                                                          const btCollisionObject* exclude) const {
-    ClosestRay callback(Filter{*this, layerMask, exclude});
-    dynamics->rayTest(ToBt(from), ToBt(to), callback);
-    RayResult result;
-    if (!callback.collider) return result;
-    result.hit = true;
-    result.fraction = callback.m_closestHitFraction;
-    result.point = Vector3::LerpUnclamped(from, to, result.fraction);
-    result.normal = FromBt(callback.normal.fuzzyZero() ? callback.normal : callback.normal.normalized());
-    result.collider = callback.collider;
-    result.triangleIndex = callback.triangleIndex;
-    return result;
-}
-
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
-                           uint32_t layerMask) {
-    Vector3 unit;
-    float length = 0.0f;
-    if (!QueryRay(origin, direction, maxDistance, unit, length)) return false;
-    impl_->SyncIfChanged();
-    const Impl::RayResult r = impl_->CastRay(origin, origin + unit * length, layerMask, nullptr);
-    if (!r.hit) return false;
-    if (hit) Fill(*hit, *r.collider, r.point, ToBt(r.normal), r.fraction * length, r.triangleIndex);
-    return true;
-}
-
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                                 uint32_t layerMask) {
-    std::vector<RaycastHit> out;
-    Vector3 unit;
-    float length = 0.0f;
-    if (!QueryRay(origin, direction, maxDistance, unit, length)) return out;
-    impl_->SyncIfChanged();
-    const Vector3 to = origin + unit * length;
-    AllRays callback(Filter{*impl_, layerMask, nullptr});
-    impl_->dynamics->rayTest(ToBt(origin), ToBt(to), callback);
-    std::stable_sort(callback.hits.begin(), callback.hits.end(),
-                     [](const AllRays::Hit& a, const AllRays::Hit& b) { return a.fraction < b.fraction; });
-    out.reserve(callback.hits.size());
-    for (const AllRays::Hit& h : callback.hits) {
-        RaycastHit hit;
-        Fill(hit, *h.collider, Vector3::LerpUnclamped(origin, to, h.fraction), h.normal, h.fraction * length,
-             h.triangleIndex);
-        out.push_back(std::move(hit));
-    }
-    return out;
-}
-
 bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit* hit,
                               float maxDistance, uint32_t layerMask) {
     Vector3 unit;
     float length = 0.0f;
-    if (!QueryRay(origin, direction, maxDistance, unit, length) || !(radius > 0.0f) || !std::isfinite(radius))
+    if (!physics::QueryRay(origin, direction, maxDistance, unit, length) || !(radius > 0.0f) || !std::isfinite(radius))
         return false;
     impl_->SyncIfChanged();
     btSphereShape sphere(radius);
@@ -249,8 +147,8 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
     impl_->dynamics->convexSweepTest(&sphere, from, to, callback, 0);
     if (!callback.collider) return false;
     if (hit)
-        Fill(*hit, *callback.collider, FromBt(callback.point), callback.normal, callback.m_closestHitFraction * length,
-             callback.triangleIndex);
+        physics::FillHit(*hit, *callback.collider, FromBt(callback.point), FromBt(callback.normal),
+                         callback.m_closestHitFraction * length, callback.triangleIndex);
     return true;
 }
 

@@ -140,8 +140,9 @@ bool PhysicsWorld::Impl::BuildShape(ColliderRecord& record, const Vector3& scale
             }
             record.meshIndices = mesh.triangles();
             auto array = std::make_unique<btTriangleIndexVertexArray>(
-                static_cast<int>(record.meshIndices.size() / 3), record.meshIndices.data(), 3 * static_cast<int>(sizeof(int)),
-                static_cast<int>(points.size()), record.meshVertices.data(), 3 * static_cast<int>(sizeof(float)));
+                static_cast<int>(record.meshIndices.size() / 3), record.meshIndices.data(),
+                3 * static_cast<int>(sizeof(int)), static_cast<int>(points.size()), record.meshVertices.data(),
+                3 * static_cast<int>(sizeof(float)));
             record.shape = std::make_unique<btBvhTriangleMeshShape>(array.get(), true);
             record.mesh = std::move(array);
             break;

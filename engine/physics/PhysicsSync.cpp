@@ -237,7 +237,8 @@ void PhysicsWorld::Impl::SyncBodyPose(BodyRecord& body) {
 
 void PhysicsWorld::Impl::ApplyMassAndFlags(BodyRecord& body) {
     btRigidBody& b = *body.body;
-    const int flags = b.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    const int flags =
+        b.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (body.kinematic) {
         b.setMassProps(0, btVector3(0, 0, 0));
         // Kinematic, not static: Bullet keeps deriving its velocity from its moves.

@@ -65,6 +65,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
                                                         configuration.get());
     // Gravity and damping are applied by IntegrateVelocities; static objects' bounds are updated
     // when they move.
+    rayScratch.reset(physics::NewRayScratch());
     dynamics->setGravity(btVector3(0, 0, 0));
     dynamics->setForceUpdateAllAabbs(false);
 }

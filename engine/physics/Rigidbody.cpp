@@ -12,7 +12,14 @@ namespace engine {
 namespace {
 
 std::string Describe(const Vector3& v) {
-    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+    std::string out("(");
+    out += std::to_string(v.x);
+    out += ", ";
+    out += std::to_string(v.y);
+    out += ", ";
+    out += std::to_string(v.z);
+    out += ")";
+    return out;
 }
 
 bool Finite(float f) { return std::isfinite(f); }

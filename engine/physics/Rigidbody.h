@@ -25,7 +25,7 @@ enum class ForceMode {
     VelocityChange,  // m/s (rad/s), at once, whatever the mass
 };
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
 public:
     // kg, positive. Default 1.
     float mass() const { return mass_; }

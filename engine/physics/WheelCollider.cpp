@@ -43,7 +43,8 @@ void WheelCollider::setSuspensionDistance(float distance) {
 }
 
 void WheelCollider::setSuspensionSpring(const JointSpring& spring) {
-    if (!Usable(gameObject(), "spring", spring.spring, false) || !Usable(gameObject(), "damper", spring.damper, false) ||
+    if (!Usable(gameObject(), "spring", spring.spring, false) ||
+        !Usable(gameObject(), "damper", spring.damper, false) ||
         !Usable(gameObject(), "target position", spring.targetPosition, false))
         return;
     spring_ = spring;

@@ -2,7 +2,6 @@
 // The physics world's own records of bodies and colliders, shared by the engine/physics sources.
 // Bullet types are only named here; the sources that use them include Bullet themselves.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -130,9 +129,43 @@ struct BodyRecord {
 // One side of a contact pair as delivered: this body (or static collider), one collider of the other.
 using ContactKey = std::pair<uint64_t, uint64_t>;
 
+// A pair in contact after the last step, with what an exit would tell.
 struct ContactMemory {
+    ContactKey key;
     Ref<GameObject> target;
     Collision collision;  // the other side; contacts left empty
+};
+
+// One contact point seen from one side, gathered after a step.
+struct Touch {
+    ContactKey key;
+    const btCollisionObject* self;
+    const btCollisionObject* other;
+    const ColliderRecord* mine;
+    const ColliderRecord* theirs;
+    Vector3 point;
+    Vector3 normal;
+    float separation;
+};
+
+// Query helpers: the unit direction and usable length of a query ray (false when it asks for
+// nothing), and a hit as the scene sees it.
+bool QueryRay(const Vector3& origin, const Vector3& direction, float maxDistance, Vector3& unit, float& length);
+void FillHit(RaycastHit& hit, const ColliderRecord& record, const Vector3& point, const Vector3& normal, float distance,
+             int triangle);
+
+// Work space of the ray casts (PhysicsRaycast.cpp).
+struct RayScratch;
+RayScratch* NewRayScratch();
+struct RayScratchDeleter {
+    void operator()(RayScratch* scratch) const;
+};
+
+// Consecutive touches of one key.
+struct TouchRun {
+    ContactKey key;
+    uint32_t first;
+    uint32_t count;
 };
 
 }  // namespace physics
@@ -185,6 +218,8 @@ struct PhysicsWorld::Impl {
     // The nearest collider on a layer of layerMask between from and to, leaving out one object.
     RayResult CastRay(const Vector3& from, const Vector3& to, uint32_t layerMask,
                       const btCollisionObject* exclude) const;
+    // Every collider on the way, each with its nearest hit, in no particular order.
+    std::vector<RayResult> CastRayAll(const Vector3& from, const Vector3& to, uint32_t layerMask) const;
     // Bit n: the object holds a collider on layer n.
     uint32_t LayersOf(const btCollisionObject* object) const;
 
@@ -210,7 +245,10 @@ struct PhysicsWorld::Impl {
     bool membershipDirty = true;   // a collider or body was switched on or off or re-parented
     bool componentsChanged = true; // a collider's geometry or a body's mass or flags changed
     uint64_t syncedSceneChanges = ~0ull;  // Transform::sceneChanges() when last in step
-    std::map<physics::ContactKey, physics::ContactMemory> touching;  // pairs in contact after the last step
+    std::vector<physics::ContactMemory> touching;  // pairs in contact after the last step, by key
+    std::vector<physics::Touch> touches;           // work space of DeliverContacts
+    std::vector<physics::TouchRun> runs;
+    std::unique_ptr<physics::RayScratch, physics::RayScratchDeleter> rayScratch;
 };
 
 }  // namespace engine

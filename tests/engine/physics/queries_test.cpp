@@ -48,7 +48,8 @@ TEST_F(QueryTest, RaycastNamesThePartHitWithItsBodyPointNormalAndDistance) {
         EXPECT_EQ(hit.triangleIndex, -1);
     }
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({-3.0f, 20.0f, 0.0f}, Vector3::down() * 7.0f, hit));  // length of the direction ignored
+    // The length of the direction does not matter.
+    ASSERT_TRUE(Physics::Raycast({-3.0f, 20.0f, 0.0f}, Vector3::down() * 7.0f, hit));
     EXPECT_EQ(hit.gameObject(), ground);
     EXPECT_FALSE(hit.rigidbody);
     EXPECT_NEAR(hit.distance, 20.0f, 1e-3f);

@@ -64,15 +64,16 @@ TEST_F(CartTest, SuspensionHoldsTheBodyAtTheHeightOfItsSpring) {
 
 TEST_F(CartTest, MotorTorqueDrivesForwardAndBrakesStop) {
     Step(100);
-    // 40 N*m over 0.3 m on each wheel: 4 * 133 N on 100 kg, within the grip of 245 N per wheel.
-    for (WheelCollider* wheel : wheels) wheel->setMotorTorque(40.0f);
+    // 25 N*m over 0.3 m on each wheel: 4 * 83 N on 100 kg, within the grip of every wheel even
+    // with the weight shifted to the rear ones.
+    for (WheelCollider* wheel : wheels) wheel->setMotorTorque(25.0f);
     Step(50);
     const Vector3 v = rb->velocity();
-    const float expected = 4.0f * 40.0f / kRadius / kMass * 1.0f;  // after one second
+    const float expected = 4.0f * 25.0f / kRadius / kMass * 1.0f;  // after one second
     EXPECT_NEAR(v.x, expected, 0.05f * expected) << "forward is +x for this cart";
     EXPECT_NEAR(v.z, 0.0f, 0.01f);
     EXPECT_GT(wheels[0]->rpm(), 0.0f);
-    EXPECT_GT(cart->transform().position().x, 2.0f);
+    EXPECT_GT(cart->transform().position().x, 1.5f);
 
     // Too much torque for the grip: the wheels spin and push with the sliding friction only.
     for (WheelCollider* wheel : wheels) wheel->setMotorTorque(400.0f);
