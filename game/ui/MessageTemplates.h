@@ -1,0 +1,48 @@
+#pragma once
+// The interface assets of the player messages, drawn by the game's own code: the fade text, the
+// generic window, the check mark and the rounded panel they are made of, and the two objects of
+// a scene's canvas the messages go under.
+//
+// Fade text "FadeText": a centred line of white text (UIFade on it) whose first child "CheckMark"
+// is an image, transparent until a check mark is put in it.
+// Window "Window": a dimmed full-screen backdrop that keeps presses from the scene, holding the
+// rounded panel "Panel" with the texts "Title", "Heading" and "Description", the main button
+// "MainButton" (label "Text") and the close button "CloseButton" in the upper right corner; its
+// TemplateWindow knows the texts, and the buttons call ButtonClick and Deactivate.
+#include "engine/core/Template.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+class GameObject;
+}
+namespace engine::ui {
+class Text;
+}
+
+namespace orvanta {
+
+class CallScene;
+
+engine::Template MakeFadeTextTemplate();
+engine::Template MakeWindowTemplate();
+
+// A white rounded rectangle, nine-sliced so it stretches to any size; coloured by its image.
+const engine::Sprite& RoundedPanelSprite();
+// A white tick on a transparent background; coloured by its image.
+const engine::Sprite& CheckmarkSprite();
+
+// Puts the check mark (the first child of a fade text) just left of the text's line.
+void PlaceCheckMark(engine::ui::Text& fadeText);
+
+// The objects messages go under, on the canvas: "FadeTexts" (a point a little above the middle of
+// the screen) and "GameWindows" (the whole screen), created in that order so windows draw on top.
+struct MessageLayers {
+    engine::GameObject* fadeTexts = nullptr;
+    engine::GameObject* gameWindows = nullptr;
+};
+MessageLayers CreateMessageLayers(engine::GameObject& canvas);
+
+// Gives a scene's CallScene the game's fade-text and window templates and check mark.
+void UseMessageTemplates(CallScene& callScene);
+
+}  // namespace orvanta
