@@ -154,9 +154,12 @@ void Image::AddRadial(UIDrawContext& context, const Rect& rect, const Rect& uv, 
     int cornerCount = 0;
     for (int k = 0; k < 4; ++k) {
         const float s = Mathf::Repeat((45.0f + 90.0f * k - start) * direction, 360.0f);
-        if (s > 0.0f && s < sweep) corners[cornerCount++] = s;
+        if (s <= 0.0f || s >= sweep) continue;
+        // Insertion into the sorted list (at most four corners).
+        int i = cornerCount++;
+        for (; i > 0 && corners[i - 1] > s; --i) corners[i] = corners[i - 1];
+        corners[i] = s;
     }
-    std::sort(corners, corners + cornerCount);
     for (int i = 0; i < cornerCount; ++i) along[count++] = corners[i];
     along[count++] = sweep;
 
