@@ -263,10 +263,6 @@ void BuildTitleControls(engine::World& world) {
     auto& launch = launchImage.gameObject().AddComponent<engine::ui::Button>();
     Label(world, "Label", launchImage.gameObject(), {0, 0, 324, 54}, "Launch", 24, Color(0.1f, 0.06f, 0.03f),
           engine::ui::TextAnchor::MiddleCenter);
-    launch.onClick.AddListener([&world] {
-        if (GameObject* rocket = world.Find("Rocket"))
-            if (auto* liftoff = rocket->GetComponent<Liftoff>()) liftoff->Launch();
-    });
 
     // The engine switch: a box with a check mark, and its label.
     GameObject& engineRow = Element(world, "EngineToggle", p, {28, 92, 324, 36}).gameObject();
@@ -277,10 +273,17 @@ void BuildTitleControls(engine::World& world) {
     check.setRaycastTarget(false);
     toggle.setGraphic(&check);
     toggle.SetIsOnWithoutNotify(true);
-    Label(world, "Label", engineRow, {46, 0, 270, 36}, "Engine running", 20, kInk);
+    // The label takes presses too, so the whole row flips the switch.
+    Label(world, "Label", engineRow, {46, 0, 270, 36}, "Engine running", 20, kInk).setRaycastTarget(true);
     toggle.onValueChanged.AddListener([&world](bool on) {
         if (GameObject* flame = world.Find("Rocket/Exhaust"))
             if (auto* exhaust = flame->GetComponent<engine::ParticleSystem>()) on ? exhaust->Play() : exhaust->Stop();
+    });
+    // Launching lights the engine first.
+    launch.onClick.AddListener([&world, engineSwitch = engine::Ref<engine::ui::Toggle>(&toggle)] {
+        if (engineSwitch) engineSwitch->setIsOn(true);
+        if (GameObject* rocket = world.Find("Rocket"))
+            if (auto* liftoff = rocket->GetComponent<Liftoff>()) liftoff->Launch();
     });
 
     // The turntable speed: track, fill and handle, as every slider is built.
