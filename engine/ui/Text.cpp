@@ -60,17 +60,28 @@ Vector2 Text::RectTopLeft() const {
     return {r.xMin(), r.yMax()};
 }
 
+float Text::Measured(Measure& cache, const TextGenerationSettings& settings, bool width) const {
+    const uint64_t atlas = text::GlyphAtlas::instance().generation();
+    if (cache.valid && cache.settings == settings && cache.text == text_ && cache.atlas == atlas) return cache.value;
+    cache.value = measure_.Populate(text_, settings) ? (width ? measure_.size().x : measure_.size().y) : 0.0f;
+    cache.settings = settings;
+    cache.text = text_;
+    cache.atlas = text::GlyphAtlas::instance().generation();
+    cache.valid = true;
+    return cache.value;
+}
+
 float Text::preferredWidth() const {
     TextGenerationSettings s = Settings({0.0f, 0.0f}, CanvasScale());
     s.horizontalOverflow = HorizontalWrapMode::Overflow;
     s.verticalOverflow = VerticalWrapMode::Overflow;
-    return measure_.Populate(text_, s) ? measure_.size().x : 0.0f;
+    return Measured(widthMeasure_, s, true);
 }
 
 float Text::preferredHeight() const {
     TextGenerationSettings s = Settings({rectTransform().rect().width, 0.0f}, CanvasScale());
     s.verticalOverflow = VerticalWrapMode::Overflow;
-    return measure_.Populate(text_, s) ? measure_.size().y : 0.0f;
+    return Measured(heightMeasure_, s, false);
 }
 
 LayoutSizes Text::layoutSizes(int axis) const {

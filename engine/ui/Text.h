@@ -65,7 +65,17 @@ private:
     uint64_t generatedAtlas_ = 0;
     bool generatedOk_ = false;
     bool noFontLogged_ = false;
-    mutable TextGenerator measure_;  // for the preferred sizes
+    // The preferred sizes, measured again only when what they depend on changed.
+    struct Measure {
+        TextGenerationSettings settings;
+        std::string text;
+        uint64_t atlas = 0;
+        float value = 0.0f;
+        bool valid = false;
+    };
+    float Measured(Measure& cache, const TextGenerationSettings& settings, bool width) const;
+    mutable TextGenerator measure_;
+    mutable Measure widthMeasure_, heightMeasure_;
     std::vector<UIVertex> vertices_;
     std::vector<uint32_t> indices_;
 };

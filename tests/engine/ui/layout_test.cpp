@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Text.h"
 #include "tests/engine/ui/UiTestScene.h"
 #include "tests/support/LogCapture.h"
 
@@ -238,6 +239,26 @@ TEST_F(LayoutGroupTest, AGridFillsRowsFromItsStartCornerAndAFitterSizesTheList) 
     scene.Step();
     EXPECT_NEAR(list->rect().height, 3 * 20 + 2 * 4, 1e-3f);
     ExpectRect(At(4), Rect(0, 0, 50, 20));
+}
+
+TEST_F(LayoutGroupTest, TextsInARowTakeTheWidthTheirWordsNeedAndFollowNewWords) {
+    auto& g = List<ui::HorizontalLayoutGroup>(0);
+    g.childForceExpandWidth = false;
+    g.spacing = 4;
+    ui::Text& first = scene.Add<ui::Text>("First", Rect(0, 0, 10, 10), &list->gameObject());
+    ui::Text& second = scene.Add<ui::Text>("Second", Rect(0, 0, 10, 10), &list->gameObject());
+    first.setText("Stage");
+    second.setText("Separation");
+    scene.Step();
+    const Rect a = first.rectTransform().screenRect(), b = second.rectTransform().screenRect();
+    EXPECT_NEAR(a.width, first.preferredWidth(), 1e-3f);
+    EXPECT_GT(a.width, 20.0f);
+    EXPECT_GT(b.width, a.width);  // the longer word
+    EXPECT_NEAR(b.xMin(), a.xMax() + 4.0f, 1e-3f);
+    first.setText("Stage separated");
+    scene.Step();
+    EXPECT_GT(first.rectTransform().screenRect().width, a.width + 20.0f);
+    EXPECT_NEAR(second.rectTransform().screenRect().xMin(), first.rectTransform().screenRect().xMax() + 4.0f, 1e-3f);
 }
 
 }  // namespace
