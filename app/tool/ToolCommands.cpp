@@ -12,10 +12,14 @@ int Version(const std::vector<std::string>&) {
 
 }  // namespace
 
+// app/tool/OrbitCommand.cpp
+int Orbit(const std::vector<std::string>& args);
+
 const std::vector<Command>& Commands() {
     // One line per command, in the order --help lists them.
     static const std::vector<Command> commands = {
         {"version", "print the game's version", Version},
+        {"orbit", "elements|propagate|kepler|bodies ...: orbit maths and the solar system as JSON", Orbit},
     };
     return commands;
 }
