@@ -143,7 +143,15 @@ Image Graphics::ReadScreen() {
 
 void Graphics::Render() {
     if (device_) {
-        if (mode_ == GraphicsMode::Windowed) device_->DrawableSize(width_, height_);
+        if (mode_ == GraphicsMode::Windowed) {
+            // A minimised window has no drawable area: keep the last size until it comes back.
+            int w = 0, h = 0;
+            device_->DrawableSize(w, h);
+            if (w > 0 && h > 0) {
+                width_ = std::min(w, kMaxScreen);
+                height_ = std::min(h, kMaxScreen);
+            }
+        }
         device_->BeginFrame(width_, height_, quality_);
     }
     std::vector<Ref<Camera>> cameras;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
@@ -19,6 +20,7 @@ struct CameraCase {
     int targetSize;  // 0: the screen
     Vector3 position;
     Vector3 euler;
+    friend void PrintTo(const CameraCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CameraProjectionTest : public ::testing::TestWithParam<CameraCase> {

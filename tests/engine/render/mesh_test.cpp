@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -18,6 +19,7 @@ struct BuilderCase {
     std::string name;
     std::function<std::shared_ptr<Mesh>()> build;
     Vector3 size;  // of the bounds
+    friend void PrintTo(const BuilderCase& c, std::ostream* os) { *os << c.name; }
 };
 
 std::vector<BuilderCase> Builders() {

@@ -219,6 +219,46 @@ TEST(OverlayPictureTest, OverlayTrianglesAreDrawnInScreenPixelsFromTheLowerLeftO
     EXPECT_TRUE(NearSky(PixelAt(image, 110, 105)));
 }
 
+TEST(CameraOrderPictureTest, ALaterCameraDrawsOverItsViewportOnly) {
+    RenderScene scene(GraphicsMode::Offscreen, 200, 100);
+    SKIP_WITHOUT_OFFSCREEN(scene);
+    Camera& back = scene.AddCamera({0.0f, 0.0f, -5.0f}, Vector3::zero(), Color::red());
+    Camera& front = scene.AddCamera({0.0f, 0.0f, -5.0f}, Vector3::zero(), Color::blue());
+    front.rect = Rect(0.5f, 0.0f, 0.5f, 1.0f);
+    front.depth = 1.0f;
+    back.depth = 0.0f;
+    Image image = scene.Shot();
+    EXPECT_EQ(PixelAt(image, 20, 50).r, 255);
+    EXPECT_EQ(PixelAt(image, 180, 50).b, 255);
+    // Swapping the depths hides the narrow view under the full one.
+    front.depth = -1.0f;
+    image = scene.Shot();
+    EXPECT_EQ(PixelAt(image, 180, 50).r, 255);
+    // A camera that clears only depth draws its objects over the one before.
+    front.depth = 1.0f;
+    front.clearFlags = CameraClearFlags::Depth;
+    scene.AddMesh("Box", MeshBuilders::Cube({100.0f, 100.0f, 0.1f}), Material::Create("Unlit", Color::green()),
+                  {0.0f, 0.0f, 3.0f})
+        .setLayer(8);
+    back.cullingMask = ~(1u << 8);
+    front.cullingMask = 1u << 8;
+    image = scene.Shot();
+    EXPECT_EQ(PixelAt(image, 20, 50).r, 255);
+    EXPECT_EQ(PixelAt(image, 180, 50).g, 255);
+}
+
+TEST(FarDetailPictureTest, CoarseQualityDrawsLessOfTheFarPlane) {
+    RenderScene scene(GraphicsMode::Offscreen, 64, 64);
+    SKIP_WITHOUT_OFFSCREEN(scene);
+    Camera& camera = scene.AddCamera(Vector3::zero(), {0.0f, 0.0f, 1.0f}, Color::black());
+    camera.farClipPlane = 1000.0f;
+    scene.AddMesh("FarPlanet", MeshBuilders::Sphere(100.0f), Material::Create("Unlit", Color::white()), {0, 0, 800});
+    scene.graphics->SetQualityLevel(5);
+    EXPECT_EQ(Brightness(PixelAt(scene.Shot(), 32, 32)), 765);
+    scene.graphics->SetQualityLevel(0);  // draws 40% of the far plane's distance
+    EXPECT_EQ(Brightness(PixelAt(scene.Shot(), 32, 32)), 0);
+}
+
 TEST(OffscreenBackendTest, ASurfacelessEglContextDrawsTheSamePicture) {
     RenderScene scene(GraphicsMode::Offscreen, 64, 64, OffscreenBackend::EglSurfaceless);
     SKIP_WITHOUT_OFFSCREEN(scene);
