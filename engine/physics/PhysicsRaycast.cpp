@@ -1,6 +1,7 @@
 // Ray casts. The broadphase and each compound's tree give the colliders along the ray; boxes,
 // spheres and capsules are then hit exactly with closed-form tests, hulls and triangle meshes
 // through Bullet's own ray test. A ray that starts inside a collider does not hit that collider.
+#include <BulletCollision/CollisionShapes/btConvexPolyhedron.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -111,7 +112,41 @@ bool HitCapsule(const btVector3& o, const btVector3& d, int axis, btScalar r, bt
     return found;
 }
 
-// Bullet's ray test on one shape (hulls, triangle meshes), nearest hit below a fraction.
+// A hull by its face planes (n . x + d = 0, n outward): the ray enters through the last face it
+// crosses inwards, exactly on the hull (its collision margin left out) with that face's normal.
+bool HitHull(const btVector3& o, const btVector3& d, const btConvexPolyhedron& hull, btScalar maxT, btScalar& t,
+             btVector3& n) {
+    btScalar enter = 0, leave = maxT;
+    int face = -1;
+    for (int i = 0; i < hull.m_faces.size(); ++i) {
+        const btScalar* plane = hull.m_faces[i].m_plane;
+        const btVector3 normal(plane[0], plane[1], plane[2]);
+        const btScalar height = normal.dot(o) + plane[3];
+        const btScalar speed = normal.dot(d);
+        if (btFabs(speed) < kParallel) {
+            if (height > 0) return false;
+            continue;
+        }
+        const btScalar at = -height / speed;
+        if (speed < 0) {
+            if (at > enter || face < 0) {
+                if (at > enter) enter = at;
+                face = i;
+            }
+        } else {
+            leave = std::min(leave, at);
+        }
+        if (enter > leave) return false;
+    }
+    // Starting inside means no face was crossed inwards ahead of the origin.
+    if (face < 0 || enter <= 0) return false;
+    const btScalar* plane = hull.m_faces[face].m_plane;
+    t = enter;
+    n = btVector3(plane[0], plane[1], plane[2]);
+    return true;
+}
+
+// Bullet's ray test on one shape (triangle meshes, flat hulls), nearest hit below a fraction.
 class SingleRay final : public btCollisionWorld::RayResultCallback {
 public:
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -228,6 +263,13 @@ private:
                                  n);
                 break;
             }
+            case CONVEX_HULL_SHAPE_PROXYTYPE:
+                if (const btConvexPolyhedron* hull = static_cast<const btConvexHullShape*>(shape)->getConvexPolyhedron();
+                    hull && hull->m_faces.size() >= 4) {
+                    hit = HitHull(o, d, *hull, maxT, t, n);
+                    break;
+                }
+                [[fallthrough]];
             default: {
                 SingleRay single;
                 single.m_closestHitFraction = limit_;

@@ -126,6 +126,8 @@ bool PhysicsWorld::Impl::BuildShape(ColliderRecord& record, const Vector3& scale
                 for (const Vector3& p : points) hull->addPoint(ToBt(p - centroid), false);
                 hull->recalcLocalAabb();
                 hull->setMargin(kHullMargin);
+                // Face planes, for exact ray hits and face normals.
+                hull->initializePolyhedralFeatures();
                 record.shape = std::move(hull);
                 record.shapeOffset = centroid;
                 record.builtAsHull = true;

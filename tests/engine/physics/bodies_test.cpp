@@ -138,6 +138,85 @@ TEST_F(BodiesTest, CentreOfMassAndInertiaTakeEffect) {
     EXPECT_NEAR(rb.angularVelocity().y, 0.1f, 1e-4f);
 }
 
+// One step of each force mode on a 2 kg unit cube (I = 1/3 about every axis), without gravity.
+struct ModeCase {
+    ForceMode mode;
+    float linear;   // m/s gained from 10 N (or its mode's equivalent)
+    float angular;  // rad/s gained from 10 N*m
+};
+
+class ForceModeTest : public BodiesTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(ForceModeTest, EachModeChangesTheVelocitiesByItsOwnRule) {
+    Physics::setGravity(Vector3::zero());
+    GameObject& body = Body("Body", Vector3::zero(), 2.0f);
+    body.AddComponent<BoxCollider>();
+    Rigidbody& rb = *body.GetComponent<Rigidbody>();
+    rb.setAngularDrag(0.0f);
+    rb.AddForce({10.0f, 0.0f, 0.0f}, GetParam().mode);
+    rb.AddRelativeTorque({0.0f, 10.0f, 0.0f}, GetParam().mode);
+    EXPECT_EQ(rb.velocity(), Vector3::zero()) << "forces act in the next step";
+    Step();
+    EXPECT_NEAR(rb.velocity().x, GetParam().linear, 1e-4f * GetParam().linear);
+    EXPECT_NEAR(rb.angularVelocity().y, GetParam().angular, 1e-4f * GetParam().angular);
+    Step();
+    EXPECT_NEAR(rb.velocity().x, GetParam().linear, 1e-4f * GetParam().linear) << "and are then cleared";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ForceModeTest,
+                         ::testing::Values(ModeCase{ForceMode::Force, 10.0f / 2.0f * 0.02f, 10.0f * 3.0f * 0.02f},
+                                           ModeCase{ForceMode::Acceleration, 10.0f * 0.02f, 10.0f * 0.02f},
+                                           ModeCase{ForceMode::Impulse, 10.0f / 2.0f, 10.0f * 3.0f},
+                                           ModeCase{ForceMode::VelocityChange, 10.0f, 10.0f}));
+
+TEST_F(BodiesTest, KinematicFlagSwitchesBetweenPlacedAndSimulated) {
+    GameObject& body = Body("Body", {0.0f, 10.0f, 0.0f});
+    body.AddComponent<SphereCollider>();
+    Rigidbody& rb = *body.GetComponent<Rigidbody>();
+    rb.setIsKinematic(true);
+    rb.setVelocity({1.0f, 0.0f, 0.0f});
+    Step(10);
+    EXPECT_EQ(body.transform().position(), Vector3(0.0f, 10.0f, 0.0f)) << "neither gravity nor velocity move it";
+    rb.setIsKinematic(false);
+    Step(10);
+    EXPECT_NEAR(body.transform().position().x, 0.2f, 1e-4f);
+    EXPECT_LT(body.transform().position().y, 10.0f);
+}
+
+TEST(PhysicsWorldTest, ComponentsMadeBeforeThePhysicsWorldJoinIt) {
+    World world;
+    GameObject& ground = world.CreateGameObject("Ground");
+    ground.AddComponent<BoxCollider>().setSize({10.0f, 1.0f, 10.0f});
+    GameObject& ball = world.CreateGameObject("Ball");
+    ball.transform().setPosition({0.0f, 3.0f, 0.0f});
+    ball.AddComponent<SphereCollider>();
+    ball.AddComponent<Rigidbody>();
+    PhysicsWorld physics(world);
+    EXPECT_EQ(PhysicsWorld::current(), &physics);
+    for (int i = 0; i < 100; ++i) world.Step(0.02);
+    EXPECT_NEAR(ball.transform().position().y, 1.0f, 0.02f);
+}
+
+TEST_F(BodiesTest, ABodyAddedToAnObjectTakesItsCollidersAlongAndLeavesThemWhenRemoved) {
+    GameObject& crate = world.CreateGameObject("Crate");
+    crate.transform().setPosition({0.0f, 5.0f, 0.0f});
+    crate.AddComponent<BoxCollider>();
+    Step(10);
+    EXPECT_EQ(crate.transform().position().y, 5.0f) << "a static collider stays put";
+    Rigidbody& rb = crate.AddComponent<Rigidbody>();
+    Step(10);
+    EXPECT_LT(crate.transform().position().y, 4.9f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0.0f, 20.0f, 0.0f}, Vector3::down(), hit));
+    EXPECT_EQ(hit.rigidbody.get(), &rb);
+    rb.setEnabled(false);
+    const float y = crate.transform().position().y;
+    Step(10);
+    EXPECT_EQ(crate.transform().position().y, y);
+    ASSERT_TRUE(Physics::Raycast({0.0f, 20.0f, 0.0f}, Vector3::down(), hit));
+    EXPECT_FALSE(hit.rigidbody);
+}
+
 struct DampingCase {
     float drag;
     float angularDrag;

@@ -2,6 +2,7 @@
 // part of a compound that was hit, triangle meshes, and moves made earlier in the same frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -175,6 +176,21 @@ TEST_F(PhysicsTest, MeshCollidersAreTrianglesWhenStaticAndHullsOnBodies) {
     ASSERT_TRUE(Physics::Raycast({-8.0f, 3.0f, -8.0f}, Vector3::down(), hit, 10.0f, 4096u));
     EXPECT_EQ(hit.triangleIndex, 0);
     EXPECT_NEAR(hit.distance, 4.0f, 1e-4f);
+
+    // A convex mesh is hit exactly on its faces (the face normals are what the editor matches
+    // vertex normals against).
+    GameObject& wedge = world.CreateGameObject("Wedge");
+    wedge.transform().setPosition({20.0f, 0.0f, 0.0f});
+    auto& convex = wedge.AddComponent<MeshCollider>();
+    convex.setConvex(true);
+    ASSERT_TRUE(convex.SetMesh({{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f}},
+                               {0, 1, 2, 0, 3, 1, 0, 2, 3, 1, 3, 2}));
+    ASSERT_TRUE(Physics::Raycast({22.0f, 2.0f, 2.0f}, {-1.0f, -1.0f, -1.0f}, hit));
+    EXPECT_EQ(hit.gameObject(), &wedge);
+    EXPECT_NEAR(hit.distance, 5.0f / std::sqrt(3.0f), 1e-5f);
+    const Vector3 slanted = Vector3(1.0f, 1.0f, 1.0f).normalized();
+    EXPECT_LT((hit.normal - slanted).sqrMagnitude(), 1e-12f);
+    EXPECT_FALSE(Physics::Raycast({20.1f, 0.1f, 0.1f}, Vector3::up(), hit, 5.0f)) << "not from inside";
 
     // A tetrahedron on a falling body is a hull that lands on the terrain.
     GameObject& rock = Body("Rock", {0.0f, 2.0f, 0.0f});
