@@ -7,6 +7,9 @@
 // (a sphere takes the largest axis of the scale, a capsule the largest of its two cross axes).
 // Sizes are in the collider object's local units; values that are negative or not finite are
 // refused with a warning and the previous value is kept.
+//
+// Ray casts hit the shapes exactly. In contacts and sphere casts a box's edges are rounded by 1 cm
+// and a convex mesh grows by 1 cm all round (the collision margins the solver needs).
 #include <cstdint>
 #include <vector>
 

@@ -102,7 +102,6 @@ void PhysicsWorld::Impl::RebuildMembership() {
         for (auto& record : colliders)
             if (record->body == body.get()) {
                 record->body = nullptr;
-                record->childIndex = -1;
                 record->built = false;
             }
         bodyById.erase(body->id);
@@ -139,7 +138,6 @@ void PhysicsWorld::Impl::RebuildMembership() {
         if (record.body != owner) {
             RemoveStaticFromWorld(record);
             record.body = owner;
-            record.childIndex = -1;
             record.built = false;
         }
         if (!owner) continue;
@@ -291,9 +289,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& body) {
     body.children.clear();
     body.layers = 0;
     for (ColliderRecord* record : body.colliders) {
-        record->childIndex = -1;
         if (!record->shape) continue;
-        record->childIndex = compound->getNumChildShapes();
         compound->addChildShape(ChildTransform(body, *record), record->shape.get());
         body.children.push_back(record);
         body.layers |= 1u << record->layer;

@@ -160,7 +160,6 @@ void PhysicsWorld::FixedStep(float dt) {
     for (auto& body : impl.bodies)
         if (body->inWorld) impl.IntegrateVelocities(*body, dt);
     impl.dynamics->stepSimulation(dt, 0, dt);
-    ++stepCount_;
     for (auto& body : impl.bodies)
         if (body->inWorld) impl.WriteBack(*body);
     // What the step itself moved is already in the Bullet world.

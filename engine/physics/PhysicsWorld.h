@@ -11,8 +11,10 @@
 //   3. runs exactly one Bullet step of dt (no sub-steps);
 //   4. writes the bodies' poses and velocities back to their Transforms and Rigidbodies;
 //   5. delivers OnCollisionEnter / Stay / Exit to the enabled components of each body's object
-//      (of the collider's own object for a static collider), in a fixed order.
-// The same scene and the same calls give bit-identical results.
+//      (of the collider's own object for a static collider), in a fixed order. Colliders closer
+//      than 1 cm count as touching; a pair stops touching when a collider is switched off too.
+// Bodies never sleep. Contacts need a dynamic body on one side: kinematic and static colliders do
+// not touch each other. The same scene and the same calls give bit-identical results.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -52,9 +54,6 @@ public:
     std::vector<Ref<Collider>> OverlapSphere(const Vector3& center, float radius, uint32_t layerMask);
     void SyncTransforms();
 
-    // How many Bullet steps have run (one per FixedStep).
-    int64_t stepCount() const { return stepCount_; }
-
     struct Impl;
 
 private:
@@ -73,7 +72,6 @@ private:
     std::unique_ptr<Impl> impl_;
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     uint32_t collisionMasks_[32];
-    int64_t stepCount_ = 0;
 };
 
 }  // namespace engine

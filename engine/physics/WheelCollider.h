@@ -10,7 +10,8 @@
 //     suspensionDistance (fully extended); the target is targetPosition * suspensionDistance.
 //   suspension force (N, along the mount's up axis, never pulling):
 //     Fz = max(0, spring * (target - e) + damper * c), c the speed (m/s) at which the wheel's
-//     mount closes on the ground along that axis
+//     mount closes on the ground along that axis; the damper term never more than what stops
+//     that closing within the step
 //   sideways (along Cross(ground normal, rolling direction)): slip = the sideways speed of the
 //     contact (m/s); force = -sign(slip) * Fz * stiffness * curve(|slip|), never more than what
 //     stops that sideways motion within the step.
@@ -18,6 +19,9 @@
 //     force is motorTorque / radius, less brakeTorque / radius against the rolling speed (never
 //     more than what stops it within the step). Up to the grip Fz * stiffness * extremumValue it is
 //     applied as demanded; beyond it the wheel spins or locks and gives Fz * stiffness * asymptoteValue.
+//   "What stops a motion within the step" is the body's effective mass at the contact along that
+//   direction (its turning counted) times the speed over the step, shared by the grounded wheels:
+//   this keeps stiff dampers and grippy tyres from shaking a light body apart.
 //   All three act on the body at the contact point (and, reversed, on the ground's body if it has one).
 #include "engine/core/Object.h"
 #include "engine/math/Quaternion.h"

@@ -64,7 +64,6 @@ struct ColliderRecord {
     Ref<Collider> collider;
     uint64_t id = 0;                // the collider's instance id
     BodyRecord* body = nullptr;     // the compound it is part of; null for a static collider
-    int childIndex = -1;            // in that compound; -1 when it has no shape there
 
     // Bullet shape, built for shapeScale and geometryVersion (null: nothing to collide with).
     std::unique_ptr<btCollisionShape> shape;
@@ -206,7 +205,7 @@ struct PhysicsWorld::Impl {
     void IntegrateVelocities(physics::BodyRecord& body, float dt);
     void StepWheels(physics::BodyRecord& body, float dt);  // PhysicsWheels.cpp
 
-    // --- queries (PhysicsQueries.cpp) ---
+    // --- ray casts (PhysicsRaycast.cpp) ---
     struct RayResult {
         bool hit = false;
         float fraction = 1.0f;
@@ -220,7 +219,7 @@ struct PhysicsWorld::Impl {
                       const btCollisionObject* exclude) const;
     // Every collider on the way, each with its nearest hit, in no particular order.
     std::vector<RayResult> CastRayAll(const Vector3& from, const Vector3& to, uint32_t layerMask) const;
-    // Bit n: the object holds a collider on layer n.
+    // Bit n: the object holds a collider on layer n (PhysicsQueries.cpp).
     uint32_t LayersOf(const btCollisionObject* object) const;
 
     // --- contacts (PhysicsContacts.cpp) ---

@@ -86,6 +86,18 @@ TEST_F(LanderTest, EnterStaysWhileTouchingThenExitsOnce) {
     EXPECT_TRUE(log->events[0].collision.contacts.empty());
     Step(5);
     EXPECT_EQ(log->events.size(), 1u);
+
+    // Switching the pad's collider off ends the contact as well.
+    lander->transform().setPosition({0.0f, 2.0f, 0.0f});
+    Step(10);
+    ASSERT_EQ(log->Count("Enter"), 1);
+    log->events.clear();
+    pad->GetComponent<BoxCollider>()->setEnabled(false);
+    Step();
+    ASSERT_FALSE(log->events.empty());
+    EXPECT_EQ(log->events[0].kind, "Exit");
+    EXPECT_EQ(log->events[0].collision.collider.get(), pad->GetComponent<BoxCollider>());
+    EXPECT_EQ(log->Count("Stay") + log->Count("Enter"), 0);
 }
 
 TEST_F(LanderTest, ContactsBetweenTwoBodiesNameThePartsOnBothSides) {
