@@ -14,12 +14,17 @@ int Version(const std::vector<std::string>&) {
 
 // app/tool/OrbitCommand.cpp
 int Orbit(const std::vector<std::string>& args);
+// app/tool/TranslateCommand.cpp
+int Translate(const std::vector<std::string>& args);
+int Translations(const std::vector<std::string>& args);
 
 const std::vector<Command>& Commands() {
     // One line per command, in the order --help lists them.
     static const std::vector<Command> commands = {
         {"version", "print the game's version", Version},
         {"orbit", "elements|propagate|kepler|bodies ...: orbit maths and the solar system as JSON", Orbit},
+        {"translate", "[--csv FILE] --lang LANG KEY...: the text of each key in one language", Translate},
+        {"translations", "check [--csv FILE]: the keys without a text, per language (exit 1 if any)", Translations},
     };
     return commands;
 }
