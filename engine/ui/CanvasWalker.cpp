@@ -1,5 +1,8 @@
 #include "engine/ui/CanvasWalker.h"
 
+#include <typeinfo>
+#include <unordered_map>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -26,6 +29,35 @@ Rect ScreenBounds(const RectLayout& layout) {
 
 namespace {
 
+// What a component is to the walk, worked out once per component type (the casts are the
+// costly part of a walk over a thousand elements).
+enum Kind : uint8_t {
+    kOther = 0,
+    kRect = 1,
+    kGraphic = 2,
+    kGroup = 4,
+    kLayout = 8,
+    kFitter = 16,
+    kMask = 32,
+};
+
+uint8_t KindOf(Component* c) {
+    // Keyed by the type's type_info object: should a type have two, it is merely worked out twice.
+    static std::unordered_map<const std::type_info*, uint8_t> kinds;
+    auto [it, added] = kinds.try_emplace(&typeid(*c), kOther);
+    if (added) {
+        uint8_t k = kOther;
+        if (dynamic_cast<RectTransform*>(c)) k |= kRect;
+        if (dynamic_cast<Graphic*>(c)) k |= kGraphic;
+        if (dynamic_cast<CanvasGroup*>(c)) k |= kGroup;
+        if (dynamic_cast<LayoutGroup*>(c)) k |= kLayout;
+        if (dynamic_cast<ContentSizeFitter*>(c)) k |= kFitter;
+        if (dynamic_cast<RectMask2D*>(c)) k |= kMask;
+        it->second = k;
+    }
+    return it->second;
+}
+
 class Walker {
 public:
     Walker(Canvas& canvas, bool applyLayout, CanvasVisitor& visitor)
@@ -40,12 +72,13 @@ public:
         size_t firstGraphic = graphics_.size();
         for (const auto& c : object.components()) {
             Component* component = c.get();
-            if (!component->enabled()) continue;
-            if (auto* r = dynamic_cast<RectTransform*>(component)) {
-                rect = r;
-            } else if (auto* g = dynamic_cast<Graphic*>(component)) {
-                graphics_.push_back(g);
-            } else if (auto* cg = dynamic_cast<CanvasGroup*>(component)) {
+            const uint8_t kind = KindOf(component);
+            if (kind == kOther || !component->enabled()) continue;
+            // Each of these types derives from Component alone or first, so the casts are exact.
+            if (kind & kRect) rect = static_cast<RectTransform*>(component);
+            if (kind & kGraphic) graphics_.push_back(static_cast<Graphic*>(component));
+            if (kind & kGroup) {
+                const auto* cg = static_cast<CanvasGroup*>(component);
                 if (cg->ignoreParentGroups()) {
                     state.alpha = cg->alpha();
                     state.interactable = cg->interactable();
@@ -55,13 +88,10 @@ public:
                     state.interactable = state.interactable && cg->interactable();
                     state.blocksRaycasts = state.blocksRaycasts && cg->blocksRaycasts();
                 }
-            } else if (auto* lg = dynamic_cast<LayoutGroup*>(component)) {
-                group = lg;
-            } else if (auto* f = dynamic_cast<ContentSizeFitter*>(component)) {
-                fitter = f;
-            } else if (dynamic_cast<RectMask2D*>(component)) {
-                mask = true;
             }
+            if (kind & kLayout) group = static_cast<LayoutGroup*>(component);
+            if (kind & kFitter) fitter = static_cast<ContentSizeFitter*>(component);
+            if (kind & kMask) mask = true;
         }
         if (applyLayout_ && fitter && rect && !root) fitter->Fit(*rect);
         const RectLayout layout = root ? canvas_.RootLayout() : (rect ? rect->ChildLayout(parent) : parent);
