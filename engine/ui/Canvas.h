@@ -2,6 +2,9 @@
 // The root of an interface tree: its rectangle is the whole screen in interface units (screen
 // pixels divided by the scale factor), drawn over everything the cameras render. Canvases are
 // drawn in ascending sorting order (ties in the order they were enabled), each in hierarchy order.
+// A canvas inside another canvas is drawn as part of the outer one, in its place in the tree.
+//
+// The interface classes live in engine::ui (engine::Image is the pixel image of engine/platform).
 #include <vector>
 
 #include "engine/core/Component.h"
