@@ -33,6 +33,7 @@ private:
 
     engine::Ref<engine::ui::Graphic> text_;
     float direction_ = 1.0f;
+    double age_ = 0.0;  // seconds of game time since the text was created
 };
 
 }  // namespace orvanta

@@ -29,6 +29,9 @@ public:
 
     // The interface click: the audio source on the object "UI", when the scene has one.
     static void PlayClickSound();
+
+private:
+    void Close();
 };
 
 }  // namespace orvanta
