@@ -21,18 +21,17 @@ namespace {
 
 using namespace engine;
 
+// Exactly `characters` characters of the (ASCII) piece, repeated.
 std::string Repeat(const std::string& piece, size_t characters) {
     std::string out;
-    size_t count = 0;
-    while (count < characters) {
-        out += piece;
-        count += piece.size();
-    }
+    while (out.size() < characters) out += piece;
+    out.resize(characters);
     return out;
 }
 
+// One glyph per character: no pair here forms a ligature.
 const std::string& LatinText() {
-    static const std::string text = Repeat("The rocket rises on a column of fire. ", 10000);
+    static const std::string text = Repeat("The rocket climbs towards orbit. ", 10000);
     return text;
 }
 
