@@ -103,7 +103,7 @@ OrbitalElements KeplerMath::FindKeplarianOrbitalElements(const DoubleVector3& r,
 
     // The angles, from atan2 of sine and cosine: equal to the arccosine forms with their quadrant
     // tests, but exact near 0 and pi, where rounding would push an arccosine argument out of range.
-    const double inclination = std::atan2(std::hypot(h.x, h.y), h.z);
+    const double inclination = std::atan2(std::sqrt(h.x * h.x + h.y * h.y), h.z);
     const double ascendingNode = WrapPositive(std::atan2(node.y, node.x));
     const double argumentOfPeriapsis = WrapPositive(std::atan2(
         DoubleVector3::Dot(DoubleVector3::Cross(node, periapsisDirection), hHat), DoubleVector3::Dot(node, periapsisDirection)));
@@ -199,10 +199,11 @@ DoubleVector2 KeplerMath::VelocityTrajectoryPlane(const DoubleVector2& p, const 
     if (q.y == 0.0) return {0.0, elliptic && q.x > 0.0 ? s : -s};
     if (elliptic && q.x == 0.0) return {q.y > 0.0 ? -s : s, 0.0};
     // The tangent's slope is k = b^2 Qx / (a^2 Qy); its components 1/sqrt(1+k^2) and |k|/sqrt(1+k^2)
-    // are formed as parts of a hypotenuse so that a steep tangent cannot overflow.
+    // are formed as parts of a hypotenuse, without dividing by Qy, so that a steep tangent near an
+    // apsis cannot overflow.
     const double across = std::fabs(a * a * q.y);
     const double along = std::fabs(b * b * q.x);
-    const double length = std::hypot(across, along);
+    const double length = std::sqrt(across * across + along * along);
     const double vx = -Sign(q.y) * s * across / length;
     const double vy = elliptic ? Sign(q.x) * s * along / length : -s * along / length;
     return {vx, vy};
