@@ -32,6 +32,13 @@ std::string EglErrorText() {
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds: the GL driver's thread-local storage (Mesa, loaded with dlopen) is misread
+// by the leak checker's tracking of dynamic TLS blocks on this glibc, which makes the leak
+// check itself crash at exit. Without that tracking the check runs; heap checks are unchanged.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+#endif
+
 std::unique_ptr<GlContext> GlContext::Open(const GraphicsSettings& settings, std::string& reason) {
     std::unique_ptr<GlContext> context(new GlContext());
     if (settings.mode == GraphicsMode::Windowed) {
