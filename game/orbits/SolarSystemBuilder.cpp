@@ -90,7 +90,10 @@ SolarSystemObjects BuildSolarSystem(engine::World& world, const std::vector<Body
     objects.universe = &world.CreateGameObject(PlanetManager::kUniverseName);
     objects.reallyFar = &world.CreateGameObject(PlanetManager::kReallyFarName);
     objects.mapPlanets = &world.CreateGameObject(kMapPlanetsName);
-    const auto sphere = engine::MeshBuilders::Sphere(1.0f, 48, 32);
+    // Full-size models are seen from their surfaces: 256 slices keep the facets within 0.03 % of the
+    // radius (200 m on Earth). Miniatures and markers are small on screen.
+    const auto sphere = engine::MeshBuilders::Sphere(1.0f, 256, 128);
+    const auto smallSphere = engine::MeshBuilders::Sphere(1.0f, 32, 16);
 
     std::vector<CelestialBody*> created;
     for (const BodyDefinition& row : bodies) {
@@ -107,14 +110,14 @@ SolarSystemObjects BuildSolarSystem(engine::World& world, const std::vector<Body
 
         engine::GameObject& mini =
             world.CreateGameObject(row.name + CelestialBody::kMiniSuffix, &objects.reallyFar->transform());
-        AddSphere(mini, sphere, row, isRoot);
+        AddSphere(mini, smallSphere, row, isRoot);
         mini.SetActive(false);
 
         engine::GameObject& marker =
             world.CreateGameObject(row.name + CelestialBody::kMapSuffix, &objects.mapPlanets->transform());
         const float markerRadius = static_cast<float>(row.radius * mapScaleFactor);
         marker.transform().setLocalScale({markerRadius, markerRadius, markerRadius});
-        AddSphere(marker, sphere, row, isRoot);
+        AddSphere(marker, smallSphere, row, isRoot);
         created.push_back(&body);
     }
     // Parents are linked by object once every body exists. The first row is the root.

@@ -101,6 +101,10 @@ TEST_F(SolarSystemFixture, StartTakesModelsAndThePositionOfTheOrbit) {
     EXPECT_DOUBLE_EQ(moon.OE.MeanMotion, std::sqrt(mu / std::pow(3.844e7, 3)));
     // The root does not move and has no orbit.
     EXPECT_EQ(Body("the Sun").localPosition, DoubleVector3::zero());
+    // Inside the sphere of influence means strictly closer than its radius.
+    const double soi = moon.GravityInfluenceDistance;
+    EXPECT_TRUE(moon.InSphereOfInfluence({0.0, std::nextafter(soi, 0.0), 0.0}));
+    EXPECT_FALSE(moon.InSphereOfInfluence({0.0, 0.0, soi}));
 }
 
 TEST_F(SolarSystemFixture, LayoutAroundEarth) {
