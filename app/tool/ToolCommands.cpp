@@ -18,10 +18,17 @@ int Orbit(const std::vector<std::string>& args);
 int Translate(const std::vector<std::string>& args);
 int Translations(const std::vector<std::string>& args);
 
+// app/tool/DesignCommand.cpp
+int Design(const std::vector<std::string>& args);
+// app/tool/CatalogueCommand.cpp
+int Catalogue(const std::vector<std::string>& args);
+
 const std::vector<Command>& Commands() {
     // One line per command, in the order --help lists them.
     static const std::vector<Command> commands = {
         {"version", "print the game's version", Version},
+        {"design", "info FILE | normalise IN OUT: a vehicle design file as JSON, or rewritten", Design},
+        {"catalogue", "every part of the catalogue with its size, mass, capacity and behaviours", Catalogue},
         {"orbit", "elements|propagate|kepler|bodies ...: orbit maths and the solar system as JSON", Orbit},
         {"translate", "[--csv FILE] --lang LANG KEY...: the text of each key in one language", Translate},
         {"translations", "check [--csv FILE]: the keys without a text, per language (exit 1 if any)", Translations},

@@ -1,6 +1,8 @@
 #include "game/content/PartTemplates.h"
 
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -181,6 +183,44 @@ std::shared_ptr<engine::Mesh> FairingHalfMesh(int segments, int rings) {
     return mesh;
 }
 
-std::shared_ptr<engine::Mesh> UnitPrismCollider(int sides) { return engine::MeshBuilders::Prism(sides, 1.0f, 2.0f); }
+std::shared_ptr<engine::Mesh> UnitPrismCollider(int sides) { return part_meshes::Prism(sides, 1.0f, 2.0f); }
+
+namespace part_meshes {
+namespace {
+
+// One cache per kind of mesh, keyed by the arguments.
+template <class... Args>
+std::shared_ptr<engine::Mesh> Cached(std::shared_ptr<engine::Mesh> (*make)(Args...), Args... args) {
+    static std::map<std::tuple<Args...>, std::shared_ptr<engine::Mesh>> cache;
+    auto& mesh = cache[std::make_tuple(args...)];
+    if (!mesh) mesh = make(args...);
+    return mesh;
+}
+
+std::shared_ptr<engine::Mesh> MakeCube(float x, float y, float z) { return engine::MeshBuilders::Cube({x, y, z}); }
+
+}  // namespace
+
+std::shared_ptr<engine::Mesh> Cube(const engine::Vector3& size) { return Cached(&MakeCube, size.x, size.y, size.z); }
+std::shared_ptr<engine::Mesh> Sphere(float radius, int segments, int rings) {
+    return Cached(&engine::MeshBuilders::Sphere, radius, segments, rings);
+}
+std::shared_ptr<engine::Mesh> Cylinder(float radius, float height, int segments) {
+    return Cached(&engine::MeshBuilders::Cylinder, radius, height, segments);
+}
+std::shared_ptr<engine::Mesh> Cone(float bottomRadius, float topRadius, float height, int segments) {
+    return Cached(&engine::MeshBuilders::Cone, bottomRadius, topRadius, height, segments);
+}
+std::shared_ptr<engine::Mesh> Prism(int sides, float radius, float height) {
+    return Cached(&engine::MeshBuilders::Prism, sides, radius, height);
+}
+std::shared_ptr<engine::Mesh> FlatShaded(const std::shared_ptr<engine::Mesh>& mesh) {
+    static std::map<const engine::Mesh*, std::shared_ptr<engine::Mesh>> cache;  // sources live in the caches above
+    auto& flat = cache[mesh.get()];
+    if (!flat) flat = engine::MeshBuilders::FlatShaded(*mesh);
+    return flat;
+}
+
+}  // namespace part_meshes
 
 }  // namespace orvanta

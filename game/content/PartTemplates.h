@@ -94,6 +94,20 @@ struct CatalogueEntry {
     engine::Template::Builder build;
 };
 
+// --- meshes -----------------------------------------------------------------------------------
+
+// The engine's procedural meshes, made once for each set of arguments and shared by every copy of
+// every template that asks for them (a part that changes its mesh takes its own copy first).
+namespace part_meshes {
+std::shared_ptr<engine::Mesh> Cube(const engine::Vector3& size);
+std::shared_ptr<engine::Mesh> Sphere(float radius, int segments, int rings);
+std::shared_ptr<engine::Mesh> Cylinder(float radius, float height, int segments);
+std::shared_ptr<engine::Mesh> Cone(float bottomRadius, float topRadius, float height, int segments);
+std::shared_ptr<engine::Mesh> Prism(int sides, float radius, float height);
+// The flat-shaded form of a shared mesh.
+std::shared_ptr<engine::Mesh> FlatShaded(const std::shared_ptr<engine::Mesh>& mesh);
+}  // namespace part_meshes
+
 // --- unit meshes shared by several kinds -------------------------------------------------------
 
 // An open tube from radius 1 at y = 0 to radius 1 at y = 2 (the interstage shroud's template).

@@ -1,5 +1,4 @@
 // Aerodynamic parts: fins and wings that lift across their face, and the parachute.
-#include "engine/render/MeshBuilders.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/content/PartsKinds.h"
 #include "game/flight/PartBehaviours.h"
@@ -8,11 +7,11 @@
 namespace orvanta {
 namespace {
 
-using engine::MeshBuilders::Cone;
-using engine::MeshBuilders::Cube;
-using engine::MeshBuilders::Cylinder;
-using engine::MeshBuilders::Prism;
-using engine::MeshBuilders::Sphere;
+using part_meshes::Cone;
+using part_meshes::Cube;
+using part_meshes::Cylinder;
+using part_meshes::Prism;
+using part_meshes::Sphere;
 
 enum class Kind { Fin, Wing, Parachute };
 

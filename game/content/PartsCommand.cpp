@@ -1,6 +1,5 @@
 // Control parts: the command parts a design starts from. Each gives its vehicle a steering torque
 // of `torque` N*m per kilogram of vehicle mass.
-#include "engine/render/MeshBuilders.h"
 #include "game/content/PartsKinds.h"
 #include "game/flight/StagingParts.h"
 #include "game/vehicle/Part.h"
@@ -8,11 +7,11 @@
 namespace orvanta {
 namespace {
 
-using engine::MeshBuilders::Cone;
-using engine::MeshBuilders::Cube;
-using engine::MeshBuilders::Cylinder;
-using engine::MeshBuilders::FlatShaded;
-using engine::MeshBuilders::Prism;
+using part_meshes::Cone;
+using part_meshes::Cube;
+using part_meshes::Cylinder;
+using part_meshes::FlatShaded;
+using part_meshes::Prism;
 
 enum class Shape { Capsule, Probe, Cockpit, Module };
 
@@ -55,7 +54,7 @@ void BuildModel(PartMaker& maker, const CommandRow& row, const PartMaterials& m)
     const float d = row.spec.depth > 0.0f ? row.spec.depth : w;
     switch (row.shape) {
         case Shape::Capsule:
-            maker.Collider(FlatShaded(*Cone(1.0f, 0.4f, 2.0f, 8)));
+            maker.Collider(FlatShaded(Cone(1.0f, 0.4f, 2.0f, 8)));
             maker.Shape("Hull", Cone(w, w * 0.4f, 2.0f * h, 32), m.hull);
             maker.Shape("Heat shield", Cylinder(w * 1.02f, 0.1f * h, 32), m.darkMetal, {0.0f, -0.95f * h, 0.0f});
             maker.Shape("Hatch", Cylinder(w * 0.38f, 0.1f * h, 16), m.metal, {0.0f, h, 0.0f});

@@ -8,7 +8,6 @@
 //   SRB           160 kN, 2.3 km/s  - burns a full Solid Fuel Booster in about 85 s
 // A propeller pulls along its -y axis with up to 10 x Thrust newtons at sea level, nothing in
 // vacuum (thrust falls with the square of the air's depth).
-#include "engine/render/MeshBuilders.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/content/PartsKinds.h"
@@ -19,10 +18,11 @@
 namespace orvanta {
 namespace {
 
-using engine::MeshBuilders::Cone;
-using engine::MeshBuilders::Cube;
-using engine::MeshBuilders::Cylinder;
-using engine::MeshBuilders::FlatShaded;
+using part_meshes::Cone;
+using part_meshes::Cube;
+using part_meshes::Cylinder;
+using part_meshes::FlatShaded;
+using part_meshes::Prism;
 
 enum class Kind { Liquid, Solid, Propeller };
 
@@ -86,7 +86,7 @@ engine::ParticleSystem& Particles(PartMaker& maker, const char* name, const engi
 
 void BuildRocket(PartMaker& maker, const EngineRow& row, const PartMaterials& m) {
     const float w = row.spec.width, h = row.spec.height;
-    maker.Collider(FlatShaded(*Cone(1.0f, 0.55f, 2.0f, 8)));
+    maker.Collider(FlatShaded(Cone(1.0f, 0.55f, 2.0f, 8)));
     const EngineLook& look = row.look;
     const float mountHeight = look.mountHeight * h;
     maker.Shape("Mount", Cylinder(look.mountRadius * w, mountHeight, 16), look.casing ? m.metal : m.darkMetal,
@@ -118,7 +118,7 @@ void BuildRocket(PartMaker& maker, const EngineRow& row, const PartMaterials& m)
 
 void BuildPropeller(PartMaker& maker, const EngineRow& row, const PartMaterials& m) {
     const float w = row.spec.width, h = row.spec.height;
-    maker.Collider(engine::MeshBuilders::Prism(8, 1.0f, 2.0f));
+    maker.Collider(Prism(8, 1.0f, 2.0f));
     maker.Shape("Mount", Cylinder(row.look.mountRadius * w, row.look.mountHeight * h, 16), m.darkMetal, {0.0f, 0.3f * h, 0.0f});
     // The blades turn about the propeller's own z axis, which points along the part's -y.
     engine::GameObject& hub = maker.Empty("Propeller", {0.0f, -0.6f * h, 0.0f}, &maker.model());

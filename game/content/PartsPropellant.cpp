@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/math/Mathf.h"
-#include "engine/render/MeshBuilders.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/content/PartsKinds.h"
 #include "game/flight/EngineParts.h"
@@ -14,10 +13,10 @@
 namespace orvanta {
 namespace {
 
-using engine::MeshBuilders::Cylinder;
-using engine::MeshBuilders::Cube;
-using engine::MeshBuilders::Prism;
-using engine::MeshBuilders::Sphere;
+using part_meshes::Cylinder;
+using part_meshes::Cube;
+using part_meshes::Prism;
+using part_meshes::Sphere;
 
 enum class Kind { Liquid, Solid, Monopropellant, PipeHub };
 

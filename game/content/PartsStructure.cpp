@@ -1,5 +1,4 @@
 // Structure and staging: separators, fairings, the nose cone and the docking port.
-#include "engine/render/MeshBuilders.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/content/PartsKinds.h"
@@ -10,11 +9,11 @@
 namespace orvanta {
 namespace {
 
-using engine::MeshBuilders::Cone;
-using engine::MeshBuilders::Cube;
-using engine::MeshBuilders::Cylinder;
-using engine::MeshBuilders::FlatShaded;
-using engine::MeshBuilders::Prism;
+using part_meshes::Cone;
+using part_meshes::Cube;
+using part_meshes::Cylinder;
+using part_meshes::FlatShaded;
+using part_meshes::Prism;
 
 enum class Kind { Separator, SideSeparator, Fairing, NoseCone, DockingPort };
 
@@ -72,7 +71,8 @@ void BuildSeparator(PartMaker& maker, const StructureRow& row, const PartMateria
     separator.DisconnectImpulse = row.impulse;
     separator.StageTexture = &marking;
     separator.StageMaterials = paints;
-    separator.DecouplerFairingBaseMesh = ShroudBaseMesh();
+    static const auto shroudBase = ShroudBaseMesh();  // shared by every separator
+    separator.DecouplerFairingBaseMesh = shroudBase;
     // The shroud stands on the separator's top and reaches up to the part it closes on.
     engine::GameObject& shroud = maker.Empty("Interstage", {0.0f, s.height, 0.0f});
     shroud.AddComponent<engine::MeshFilter>();
@@ -93,9 +93,9 @@ void BuildSideSeparator(PartMaker& maker, const StructureRow& row, const PartMat
 
 void BuildFairing(PartMaker& maker, const PartMaterials& m) {
     Part& part = maker.part();
-    maker.Collider(FlatShaded(*Cone(1.0f, 0.25f, 2.0f, 8)));
+    maker.Collider(FlatShaded(Cone(1.0f, 0.25f, 2.0f, 8)));
     // The two halves are the children of child 1, the second mirrored; resizing scales both.
-    const auto half = FairingHalfMesh();
+    static const auto half = FairingHalfMesh();  // shared by every fairing
     maker.Shape("Half A", half, m.hull, {}, {}, {1.0f, 2.0f, 1.0f});
     maker.Shape("Half B", half, m.hull, {}, {}, {1.0f, 2.0f, -1.0f});
     part.adaptModel = true;
@@ -106,7 +106,7 @@ void BuildFairing(PartMaker& maker, const PartMaterials& m) {
 }
 
 void BuildNoseCone(PartMaker& maker, const PartMaterials& m) {
-    maker.Collider(FlatShaded(*Cone(1.0f, 0.05f, 2.0f, 8)));
+    maker.Collider(FlatShaded(Cone(1.0f, 0.05f, 2.0f, 8)));
     engine::MeshRenderer& cone = maker.Shape("Cone", Cone(1.0f, 0.02f, 2.0f, 32), m.hull, {}, {}, {1.0f, 0.8f, 1.0f});
     maker.Resizable(cone, true, false);
     maker.part().DragCoefficient = 0.12f;

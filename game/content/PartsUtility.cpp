@@ -2,7 +2,6 @@
 // and the camera.
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/Light.h"
-#include "engine/render/MeshBuilders.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/content/PartsKinds.h"
 #include "game/flight/PartBehaviours.h"
@@ -11,11 +10,11 @@
 namespace orvanta {
 namespace {
 
-using engine::MeshBuilders::Cone;
-using engine::MeshBuilders::Cube;
-using engine::MeshBuilders::Cylinder;
-using engine::MeshBuilders::Prism;
-using engine::MeshBuilders::Sphere;
+using part_meshes::Cone;
+using part_meshes::Cube;
+using part_meshes::Cylinder;
+using part_meshes::Prism;
+using part_meshes::Sphere;
 
 enum class Kind { Thrusters, LandingLeg, Wheel, FreeWheel, Lamp, Radiator, SolarPanel, Camera };
 

@@ -96,13 +96,26 @@ engine::GameObject& SpacecraftBuilder::InstantiateSpaceCraft(const std::string& 
     return root;
 }
 
-engine::GameObject* SpacecraftBuilder::InstantiatePart(const Parts& record, engine::GameObject& root, bool fill) {
+namespace {
+
+const PartsList* CatalogueOfTheWorld(const std::string& forWhat) {
     const WorldManager* manager = WorldManager::Find();
     const PartsList* catalogue = manager ? manager->partsList.get() : nullptr;
-    if (!catalogue || catalogue->count() == 0) {
-        engine::Log::Error("Cannot build part \"" + record.name + "\": the world manager has no part catalogue");
-        return nullptr;
-    }
+    if (catalogue && catalogue->count() > 0) return catalogue;
+    engine::Log::Error("Cannot build " + forWhat + ": the world manager has no part catalogue");
+    return nullptr;
+}
+
+}  // namespace
+
+engine::GameObject* SpacecraftBuilder::InstantiatePart(const Parts& record, engine::GameObject& root, bool fill) {
+    const PartsList* catalogue = CatalogueOfTheWorld("part \"" + record.name + "\"");
+    return catalogue ? &InstantiatePart(record, root, fill, *catalogue) : nullptr;
+}
+
+engine::GameObject& SpacecraftBuilder::InstantiatePart(const Parts& record, engine::GameObject& root, bool fill,
+                                                       const PartsList& catalogueRef) {
+    const PartsList* catalogue = &catalogueRef;
     const int32_t type = catalogue->IndexOf(record.name);
     engine::GameObject& object = catalogue->Parts[static_cast<size_t>(type)].Instantiate(&root.transform());
     engine::Transform& t = object.transform();
@@ -112,7 +125,7 @@ engine::GameObject* SpacecraftBuilder::InstantiatePart(const Parts& record, engi
     object.setLayer(kPartLayer);
 
     Part* part = object.GetComponent<Part>();
-    if (!part) return &object;
+    if (!part) return object;
     part->id_connected.insert(part->id_connected.end(), record.id_connected.begin(), record.id_connected.end());
     part->id = record.id;
     part->type = type;
@@ -137,9 +150,9 @@ engine::GameObject* SpacecraftBuilder::InstantiatePart(const Parts& record, engi
     }
 
     pipeManager* node = object.GetComponent<pipeManager>();
-    if (!node) return &object;
+    if (!node) return object;
     node->StartPipe();
-    if (record.piping.empty()) return &object;
+    if (record.piping.empty()) return object;
     CopyPipeLinks(*node, record.piping.front());
     if (node->typeOfTank) {
         if (fill) {
@@ -157,7 +170,7 @@ engine::GameObject* SpacecraftBuilder::InstantiatePart(const Parts& record, engi
         }
     }
     node->updateMass();
-    return &object;
+    return object;
 }
 
 engine::GameObject* SpacecraftBuilder::LoadFullSpacecraft(const SpaceCrafts& record, bool focused) {
@@ -175,6 +188,8 @@ engine::GameObject* SpacecraftBuilder::LoadFullSpacecraft(const SpaceCrafts& rec
         return nullptr;
     }
 
+    const PartsList* catalogue = CatalogueOfTheWorld("spacecraft " + std::to_string(record.id));
+    if (!catalogue) return nullptr;
     engine::GameObject* planet = FindPlanet(record.reference_planet);
     if (focused) RocketManagement::NearestPlanet = planet;
 
@@ -197,7 +212,7 @@ engine::GameObject* SpacecraftBuilder::LoadFullSpacecraft(const SpaceCrafts& rec
         root.transform().setPosition(planet->transform().position() + record.position.toVector3());
     }
 
-    for (const Parts& part : design.value().Parts) InstantiatePart(part, root, false);
+    for (const Parts& part : design.value().Parts) InstantiatePart(part, root, false, *catalogue);
     if (older.value()) TurnOldSideSeparators(root.transform());
 
     vehicle.CacheParts();

@@ -17,6 +17,7 @@ class GameObject;
 
 namespace orvanta {
 
+class PartsList;
 struct SpaceCrafts;
 
 class SpacecraftBuilder {
@@ -39,6 +40,9 @@ public:
     // One part of a spacecraft. With `fill`, tanks are full; otherwise they hold the record's
     // content. Null (logged) when the world manager has no catalogue.
     static engine::GameObject* InstantiatePart(const Parts& record, engine::GameObject& root, bool fill);
+    // The same with the catalogue given.
+    static engine::GameObject& InstantiatePart(const Parts& record, engine::GameObject& root, bool fill,
+                                               const PartsList& catalogue);
 
     // Splits the spacecraft into one per section of its attachment graph: the root keeps the
     // section of its main part, every other section becomes a new spacecraft named after the root
