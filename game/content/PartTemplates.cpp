@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/Assert.h"
 #include "engine/render/MeshBuilders.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -97,7 +98,9 @@ engine::GameObject& PartMaker::Empty(const std::string& name, const engine::Vect
 }
 
 pipeManager& PartMaker::Node() {
-    if (root_.transform().childCount() == 2) Empty("Pipes");
+    ENGINE_ASSERT(root_.transform().childCount() == 2,
+                  "a part's node comes before any other child of its root, so its pipes are child 2");
+    Empty("Pipes");
     return root_.AddComponent<pipeManager>();
 }
 
