@@ -20,17 +20,9 @@ bool ParsePiece(std::string_view piece, int32_t& out) {
     return ec == std::errc{} && ptr == end;
 }
 
-std::string ToString(const DesignVersion& v) {
-    return std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch);
-}
-
 }  // namespace
 
-std::string DesignFileVersion() {
-    const auto own = ParseDesignVersion(ORVANTA_VERSION);
-    if (own && own.value() >= kFixUpVersion) return ORVANTA_VERSION;
-    return ToString(kFixUpVersion);
-}
+std::string DesignFileVersion() { return ORVANTA_VERSION; }
 
 engine::Result<DesignVersion> ParseDesignVersion(std::string_view versionNumber) {
     if (versionNumber.empty()) return DesignVersion{};

@@ -123,9 +123,9 @@ struct DesignVersion {
     friend auto operator<=>(const DesignVersion&, const DesignVersion&) = default;
 };
 
-// The version written into every design file this build saves: the game's version, but never
-// below 0.8.7, the layout these records have. A lower number would make every later load apply
-// the fix-ups of older files again (turning the side separators a second time).
+// The version written into every design file this build saves: the game's own version. It must
+// never fall below 0.8.7, the layout these records have, or every later load would apply the
+// fix-ups of older files again (turning the side separators a second time); a test holds it there.
 std::string DesignFileVersion();
 
 // Parses "major.minor.patch" (pieces after the third are ignored). An empty string is 0.0.0.
