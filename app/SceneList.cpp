@@ -3,13 +3,14 @@
 #include "app/TitleScene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "game/scenes/SceneServices.h"
 
 namespace orvanta {
 
 void RegisterScenes(engine::SceneManager& scenes) {
-    // The title scene holds its scene controller, the rocket on its pad and the title controls.
+    // The title scene holds the services of every scene, the rocket on its pad and the title controls.
     scenes.Register(kFirstScene, {[](engine::World& world) {
-                        world.CreateGameObject("SceneController");
+                        BuildSceneServices(world, BuildTitleCanvas(world));
                         BuildTitleStage(world);
                         BuildTitleControls(world);
                     }});

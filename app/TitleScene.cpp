@@ -124,6 +124,12 @@ engine::ui::Image& Panel(engine::World& world, const std::string& name, GameObje
     return image;
 }
 
+// Marks a text for translation: the scene looks its object name up as the key at start.
+engine::ui::Text& Translatable(engine::ui::Text& text) {
+    text.gameObject().setTag("TranslatableText");
+    return text;
+}
+
 engine::ui::Text& Label(engine::World& world, const std::string& name, GameObject& parent, const engine::Rect& rect,
                         const std::string& text, int size, const Color& color,
                         engine::ui::TextAnchor anchor = engine::ui::TextAnchor::MiddleLeft) {
@@ -241,7 +247,7 @@ void BuildTitleStage(engine::World& world) {
     line.colorGradient = fade;
 }
 
-void BuildTitleControls(engine::World& world) {
+GameObject& BuildTitleCanvas(engine::World& world) {
     GameObject& ui = world.CreateGameObject("UI");
     ui.AddComponent<engine::ui::Canvas>();
     auto& scaler = ui.AddComponent<engine::ui::CanvasScaler>();
@@ -249,6 +255,13 @@ void BuildTitleControls(engine::World& world) {
     scaler.setReferenceResolution({1280.0f, 720.0f});
     scaler.setMatchWidthOrHeight(0.5f);
     world.CreateGameObject("EventSystem").AddComponent<engine::ui::EventSystem>();
+    return ui;
+}
+
+void BuildTitleControls(engine::World& world) {
+    GameObject* canvas = world.Find("UI");
+    if (!canvas) canvas = &BuildTitleCanvas(world);
+    GameObject& ui = *canvas;
 
     // The panel hangs from the upper-left corner of the screen.
     engine::ui::Image& panel = Panel(world, "TitlePanel", ui, {0, 0, 380, 330}, Color(0.05f, 0.08f, 0.15f, 0.78f));
@@ -257,12 +270,12 @@ void BuildTitleControls(engine::World& world) {
     panel.rectTransform().setAnchoredPosition({36.0f, -36.0f});
     GameObject& p = panel.gameObject();
     Label(world, "Title", p, {28, 250, 330, 70}, "ORVANTA", 44, kInk);
-    Label(world, "Subtitle", p, {30, 222, 330, 30}, "Build rockets. Fly them. Explore.", 18, kMuted);
+    Translatable(Label(world, "menu.tagline", p, {30, 222, 330, 30}, "Build rockets. Fly them. Explore.", 18, kMuted));
 
     engine::ui::Image& launchImage = Panel(world, "LaunchButton", p, {28, 148, 324, 54}, kAccent);
     auto& launch = launchImage.gameObject().AddComponent<engine::ui::Button>();
-    Label(world, "Label", launchImage.gameObject(), {0, 0, 324, 54}, "Launch", 24, Color(0.1f, 0.06f, 0.03f),
-          engine::ui::TextAnchor::MiddleCenter);
+    Translatable(Label(world, "menu.launch", launchImage.gameObject(), {0, 0, 324, 54}, "Launch", 24,
+                       Color(0.1f, 0.06f, 0.03f), engine::ui::TextAnchor::MiddleCenter));
 
     // The engine switch: a box with a check mark, and its label.
     GameObject& engineRow = Element(world, "EngineToggle", p, {28, 92, 324, 36}).gameObject();
@@ -274,7 +287,8 @@ void BuildTitleControls(engine::World& world) {
     toggle.setGraphic(&check);
     toggle.SetIsOnWithoutNotify(true);
     // The label takes presses too, so the whole row flips the switch.
-    Label(world, "Label", engineRow, {46, 0, 270, 36}, "Engine running", 20, kInk).setRaycastTarget(true);
+    Translatable(Label(world, "menu.enginerunning", engineRow, {46, 0, 270, 36}, "Engine running", 20, kInk))
+        .setRaycastTarget(true);
     toggle.onValueChanged.AddListener([&world](bool on) {
         if (GameObject* flame = world.Find("Rocket/Exhaust"))
             if (auto* exhaust = flame->GetComponent<engine::ParticleSystem>()) on ? exhaust->Play() : exhaust->Stop();
@@ -287,7 +301,7 @@ void BuildTitleControls(engine::World& world) {
     });
 
     // The turntable speed: track, fill and handle, as every slider is built.
-    Label(world, "SpinLabel", p, {28, 50, 324, 28}, "Turntable", 18, kMuted);
+    Translatable(Label(world, "menu.turntable", p, {28, 50, 324, 28}, "Turntable", 18, kMuted));
     GameObject& sliderObject = Element(world, "SpinSlider", p, {28, 24, 324, 24}).gameObject();
     auto& slider = sliderObject.AddComponent<engine::ui::Slider>();
     Panel(world, "Background", sliderObject, {0, 6, 324, 12}, kWell);

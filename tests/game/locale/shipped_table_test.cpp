@@ -164,7 +164,8 @@ bool IsKeyShaped(const std::string& text, const std::set<std::string>& namespace
 }
 
 // String literals of the game's code that are translation keys:
-//   - the literal arguments of the lookups and of the message functions (except the window title
+//   - the literal arguments of the lookups (only the first of TranslateText, whose second is its
+//     fallback text) and of the message functions (except the window title
 //     colours "Red" and "Blue", and the pieces of a key joined at run time, which begin or end
 //     with a full stop);
 //   - every literal shaped like a key of one of the table's namespaces (message keys, also the
@@ -184,11 +185,16 @@ std::vector<KeyUse> KeysUsedByTheCode(const std::set<std::string>& namespaces) {
                 if (token.kind != Token::Identifier || !IsLookupOrMessage(token.text) || t + 1 == tokens.size() ||
                     tokens[t + 1].text != "(")
                     continue;
+                // TranslateText's second argument is the text shown without an entry, not a key.
+                const bool onlyFirstArgument = token.text == "TranslateText";
                 int depth = 0;
+                int argument = 0;
                 for (size_t a = t + 1; a < tokens.size(); ++a) {
                     const Token& arg = tokens[a];
                     if (arg.kind == Token::Punctuation && arg.text == "(") ++depth;
                     if (arg.kind == Token::Punctuation && arg.text == ")" && --depth == 0) break;
+                    if (arg.kind == Token::Punctuation && arg.text == "," && depth == 1) ++argument;
+                    if (onlyFirstArgument && argument > 0) continue;
                     if (arg.kind != Token::Literal || arg.text.empty() || arg.text == "Red" || arg.text == "Blue") continue;
                     if (arg.text.front() == '.' || arg.text.back() == '.') continue;
                     uses.push_back({arg.text, where});

@@ -1,0 +1,49 @@
+#include "game/scenes/SceneServices.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/platform/Log.h"
+#include "game/locale/Languages.h"
+#include "game/locale/SettingsManager.h"
+#include "game/locale/TranslateScene.h"
+#include "game/locale/TranslationManager.h"
+#include "game/ui/MessageTemplates.h"
+#include "game/ui/UITouched.h"
+#include "game/world/CallScene.h"
+#include "game/world/GameFolders.h"
+
+namespace orvanta {
+namespace {
+
+// The language of the player's system, as the locale variables name it ("de_DE.UTF-8").
+std::string SystemLocale() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = std::getenv(variable); value && *value) return value;
+    return "";
+}
+
+}  // namespace
+
+CallScene& BuildSceneServices(engine::World& world, engine::GameObject& canvas) {
+    // The folders and the example designs come first: everything else may read them.
+    world.CreateGameObject("FileSystem").AddComponent<GameFolders>();
+
+    engine::GameObject& controller = world.CreateGameObject("SceneController");
+    controller.AddComponent<UITouched>();
+    auto& translations = controller.AddComponent<TranslationManager>();
+    if (!TranslationManager::appStrings) {
+        // Until the settings profile is read, the game speaks the system's language.
+        SettingsManager::language = std::string(LanguageForSystemLocale(SystemLocale()));
+        engine::Log::Info("Language: " + SettingsManager::language);
+        translations.LoadTranslations();
+    }
+    controller.AddComponent<TranslateScene>();
+    auto& callScene = controller.AddComponent<CallScene>();
+    UseMessageTemplates(callScene);
+    CreateMessageLayers(canvas);
+    return callScene;
+}
+
+}  // namespace orvanta

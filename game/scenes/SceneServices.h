@@ -1,0 +1,19 @@
+#pragma once
+// The objects every scene of the game carries, whatever else it holds: the scene controller
+// "SceneController" (scene flow with the player messages, the translation table, the pointer
+// test, the scene's translation), "FileSystem" with the game folders, and the message layers
+// "FadeTexts" and "GameWindows" on the interface canvas.
+namespace engine {
+class GameObject;
+class World;
+}  // namespace engine
+
+namespace orvanta {
+
+class CallScene;
+
+// Builds the services; canvas is the scene's interface canvas "UI". Call it before the scene's
+// own components so they find the services and the pointer test runs ahead of them each frame.
+CallScene& BuildSceneServices(engine::World& world, engine::GameObject& canvas);
+
+}  // namespace orvanta
