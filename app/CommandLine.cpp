@@ -131,7 +131,7 @@ std::string HelpText() {
         std::string left = "  ";
         left.append(spec.name);
         if (!spec.valueName.empty()) left.append(" ").append(spec.valueName);
-        left.resize(std::max<size_t>(left.size() + 2, 20), ' ');
+        left.resize(std::max<size_t>(left.size() + 2, 23), ' ');
         text.append(left).append(spec.help).append("\n");
     }
     return text;

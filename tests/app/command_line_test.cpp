@@ -8,7 +8,8 @@ namespace {
 
 TEST(CommandLine, AcceptsEveryOptionWithSeparateOrInlineValues) {
     const auto parsed = ParseCommandLine({"--headless", "--frames", "120", "--fixed-dt=0.02", "--data-dir", "/tmp/o",
-                                          "--scene", "Planner", "--seed=7"});
+                                          "--scene", "Planner", "--seed=7", "--screenshot", "shot.png",
+                                          "--input-script=play.txt"});
     ASSERT_EQ(parsed.error, "");
     EXPECT_EQ(parsed.options.graphics, GraphicsMode::Headless);
     EXPECT_EQ(parsed.options.frames, 120);
@@ -16,6 +17,8 @@ TEST(CommandLine, AcceptsEveryOptionWithSeparateOrInlineValues) {
     EXPECT_EQ(parsed.options.dataDir, "/tmp/o");
     EXPECT_EQ(parsed.options.scene, "Planner");
     EXPECT_EQ(parsed.options.seed, 7u);
+    EXPECT_EQ(parsed.options.screenshot, "shot.png");
+    EXPECT_EQ(parsed.options.inputScript, "play.txt");
     EXPECT_EQ(ParseCommandLine({}).options.graphics, GraphicsMode::Windowed);
     EXPECT_EQ(ParseCommandLine({"--offscreen"}).options.graphics, GraphicsMode::Offscreen);
 }
@@ -51,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLine, HelpListsEveryOption) {
     const std::string help = HelpText();
     for (const char* option : {"--help", "--version", "--headless", "--offscreen", "--frames N", "--fixed-dt S",
-                               "--data-dir DIR", "--scene NAME", "--seed N"})
+                               "--data-dir DIR", "--scene NAME", "--seed N", "--screenshot FILE",
+                               "--input-script FILE"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

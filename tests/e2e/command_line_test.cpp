@@ -1,37 +1,24 @@
 // The real orvanta binary, run as a player or a script would run it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-struct GameRun {
-    int exitCode = -1;
-    std::string output;  // standard output and standard error together
-};
+using engine::test::CommandResult;
 
-GameRun RunGame(const std::string& arguments) {
-    const std::string command = std::string(ORVANTA_EXE) + " " + arguments + " 2>&1";
-    GameRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+CommandResult RunGame(const std::string& arguments) {
+    return engine::test::RunCommand(std::string(ORVANTA_EXE) + " " + arguments);
 }
 
 TEST(RunGame, HeadlessRunOfAFixedNumberOfFramesEndsCleanlyAndWritesItsLog) {
     engine::test::TempDir data;
-    const GameRun run = RunGame("--headless --frames 120 --fixed-dt 0.02 --data-dir " + data.path().string());
+    const CommandResult run = RunGame("--headless --frames 120 --fixed-dt 0.02 --data-dir " + data.path().string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     std::ifstream log(data / "Logs" / "orvanta.log");
     std::stringstream text;
@@ -44,12 +31,12 @@ TEST(RunGame, HeadlessRunOfAFixedNumberOfFramesEndsCleanlyAndWritesItsLog) {
 }
 
 TEST(RunGame, VersionHelpAndBadOptions) {
-    const GameRun version = RunGame("--version");
+    const CommandResult version = RunGame("--version");
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.output, std::string("orvanta ") + ORVANTA_VERSION + "\n");
     EXPECT_EQ(RunGame("--help").exitCode, 0);
 
-    const GameRun unknown = RunGame("--warp 9");
+    const CommandResult unknown = RunGame("--warp 9");
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_EQ(unknown.output, "orvanta: unknown option '--warp' (see --help)\n");
     EXPECT_EQ(RunGame("--headless --frames many").exitCode, 2);

@@ -1,36 +1,24 @@
 // Screenshots of the real orvanta binary: the last frame of an offscreen run as a PNG file.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
 #include "engine/platform/Png.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output;
-};
+using engine::test::CommandResult;
 
-Outcome Orvanta(const std::string& arguments) {
-    Outcome run;
-    FILE* pipe = popen((std::string(ORVANTA_EXE) + " " + arguments + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+CommandResult Orvanta(const std::string& arguments) {
+    return engine::test::RunCommand(std::string(ORVANTA_EXE) + " " + arguments);
 }
 
 TEST(Screenshot, AnOffscreenRunWritesTheTitleSceneAsAFullSizePng) {
     engine::test::TempDir dir;
     const auto shot = dir / "shot.png";
-    const Outcome run = Orvanta("--offscreen --frames 30 --fixed-dt 0.02 --data-dir " + (dir / "data").string() +
+    const CommandResult run = Orvanta("--offscreen --frames 30 --fixed-dt 0.02 --data-dir " + (dir / "data").string() +
                             " --screenshot " + shot.string());
     if (run.output.find("null mode") != std::string::npos)
         GTEST_SKIP() << "no offscreen OpenGL context on this machine:\n" << run.output;
@@ -55,7 +43,7 @@ TEST(Screenshot, AnOffscreenRunWritesTheTitleSceneAsAFullSizePng) {
 TEST(Screenshot, AHeadlessRunSaysTheScreenshotWasNotWrittenAndFails) {
     engine::test::TempDir dir;
     const auto shot = dir / "shot.png";
-    const Outcome run = Orvanta("--headless --frames 2 --data-dir " + (dir / "data").string() + " --screenshot " + shot.string());
+    const CommandResult run = Orvanta("--headless --frames 2 --data-dir " + (dir / "data").string() + " --screenshot " + shot.string());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find("Screenshot not written to " + shot.string()), std::string::npos) << run.output;
     EXPECT_FALSE(std::filesystem::exists(shot));
