@@ -22,6 +22,8 @@ int Translations(const std::vector<std::string>& args);
 int Design(const std::vector<std::string>& args);
 // app/tool/CatalogueCommand.cpp
 int Catalogue(const std::vector<std::string>& args);
+// app/tool/ExamplesCommand.cpp
+int ExampleDesigns(const std::vector<std::string>& args);
 
 const std::vector<Command>& Commands() {
     // One line per command, in the order --help lists them.
@@ -32,6 +34,7 @@ const std::vector<Command>& Commands() {
         {"orbit", "elements|propagate|kepler|bodies ...: orbit maths and the solar system as JSON", Orbit},
         {"translate", "[--csv FILE] --lang LANG KEY...: the text of each key in one language", Translate},
         {"translations", "check [--csv FILE]: the keys without a text, per language (exit 1 if any)", Translations},
+        {"examples", "[--into FOLDER]: build, save and picture the example designs into the shipped data", ExampleDesigns},
     };
     return commands;
 }
