@@ -22,6 +22,7 @@ namespace orvanta {
 namespace {
 
 constexpr int kDepthBits = 16;
+constexpr int kSamples = 4;  // smooth edges
 constexpr float kDistance = 50.0f;  // m behind the vehicle
 
 // The shortest text that reads back as the same number ("12.5").
@@ -65,7 +66,7 @@ void SpacecraftThumb::RequestThumb(engine::GameObject& t) {
     cam->gameObject().SetActive(true);
     FollowTarget();
     cam->orthographic = true;
-    cam->targetTexture = std::make_shared<engine::RenderTexture>(kSize, kSize, kDepthBits);
+    cam->targetTexture = std::make_shared<engine::RenderTexture>(kSize, kSize, kDepthBits, kSamples);
     cam->orthographicSize = std::fabs(height / 1.8f + 2.0f);
     takeScreenshotOnNextFrame = true;
     cam->transform().SetParent(nullptr, true);

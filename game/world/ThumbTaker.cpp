@@ -19,6 +19,7 @@ namespace orvanta {
 namespace {
 
 constexpr int kDepthBits = 16;
+constexpr int kSamples = 4;  // smooth edges
 constexpr float kDistance = 50.0f;  // m in front of the vehicle
 
 // The camera's picture as an RGBA image, rows top to bottom.
@@ -50,7 +51,7 @@ void ThumbTaker::RequestThumb(float center_x, float center_y, float center_z, fl
     object.transform().setPosition(centre + engine::Vector3{0.0f, 0.0f, kDistance});
     object.transform().LookAt(centre);
     cam->orthographic = true;
-    cam->targetTexture = std::make_shared<engine::RenderTexture>(kSize, kSize, kDepthBits);
+    cam->targetTexture = std::make_shared<engine::RenderTexture>(kSize, kSize, kDepthBits, kSamples);
     cam->orthographicSize = std::fabs(height * 0.5f + 2.0f);
     takeScreenshotOnNextFrame = true;
     designName_ = CallScene::CurrentRocket;
