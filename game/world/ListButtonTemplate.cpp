@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -184,8 +185,11 @@ GameObject& BuildButton(engine::World& world, engine::Transform* parent) {
 ListButtonParts FindListButtonParts(const engine::GameObject& button) {
     ListButtonParts parts;
     const engine::Transform& t = button.transform();
-    if (const engine::Transform* picture = t.Find(kListButtonThumbnail))
-        parts.thumbnail = picture->gameObject().GetComponentInChildren<Image>(true);
+    // The picture drawn last in the thumbnail's place: over the frame it sits on, if it has one.
+    if (const engine::Transform* picture = t.Find(kListButtonThumbnail)) {
+        const std::vector<Image*> images = picture->gameObject().GetComponentsInChildren<Image>(true);
+        if (!images.empty()) parts.thumbnail = images.back();
+    }
     if (const engine::Transform* panel = t.Find(kListButtonLabelPanel)) {
         parts.labelPanel = &panel->gameObject();
         if (const engine::Transform* name = panel->Find(kListButtonNameLabel))

@@ -341,5 +341,50 @@ TEST_F(ListCommandTest, LoadingFromTheLoadPanelReplacesThePartsInTheAssemblyArea
     EXPECT_EQ(world.FindGameObjectsWithTag(kPartTag).size(), 1u);
 }
 
+TEST(ListPictureTest, AListButtonShowsItsDesignsThumbnailOnScreen) {
+    engine::test::TempDir root;
+    engine::Paths::SetDataRoot(root.path());
+    fs::create_directories(root / "Rockets/Persistent");
+    fs::create_directories(root / "Rockets/Thumbs");
+    WriteText(root / "Rockets/Saves/Red.build", DesignText("Red", 1));
+    engine::Image red{8, 8, {}};
+    for (int i = 0; i < 64; ++i) red.rgba.insert(red.rgba.end(), {230, 20, 20, 255});
+    ASSERT_TRUE(engine::WritePng(root / "Rockets/Thumbs/Red.png", red).ok());
+
+    engine::World world;
+    engine::GraphicsSettings settings;
+    settings.mode = engine::GraphicsMode::Offscreen;
+    engine::Graphics graphics(settings);
+    world.AddSubsystem(graphics);
+    struct Cleanup {
+        engine::World& world;
+        engine::Graphics& graphics;
+        ~Cleanup() {
+            world.RemoveSubsystem(graphics);
+            engine::Paths::SetDataRoot({});
+        }
+    } cleanup{world, graphics};
+    if (!graphics.hasContext()) GTEST_SKIP() << "no offscreen OpenGL context on this machine";
+    engine::GameObject& ui = world.CreateGameObject("UI");
+    ui.AddComponent<engine::ui::Canvas>();
+    const CraftList list = MakeCraftList(world, ui.transform());
+    list.container->AddComponent<ListRockets>().ButtonTemplate = MakeListButtonTemplate();
+    world.Step(0.02);
+    world.Step(0.02);
+    const engine::Image screen = graphics.ReadScreen();
+    ASSERT_EQ(list.container->transform().childCount(), 1);
+    const engine::Vector2 centre = list.container->transform()
+                                       .GetChild(0)
+                                       .GetChild(0)
+                                       .gameObject()
+                                       .GetComponent<engine::ui::RectTransform>()
+                                       ->screenCenter();
+    const size_t at = (static_cast<size_t>(screen.height - 1 - static_cast<int>(centre.y)) * screen.width +
+                       static_cast<size_t>(centre.x)) * 4;
+    EXPECT_GT(screen.rgba[at], 200);
+    EXPECT_LT(screen.rgba[at + 1], 60);
+    EXPECT_LT(screen.rgba[at + 2], 60);
+}
+
 }  // namespace
 }  // namespace orvanta::test
