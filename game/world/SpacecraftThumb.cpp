@@ -17,6 +17,7 @@
 #include "game/flight/PartGravity.h"
 #include "game/flight/RocketManagement.h"
 #include "game/vehicle/Part.h"
+#include "game/world/ThumbTaker.h"
 
 namespace orvanta {
 namespace {
@@ -105,15 +106,8 @@ void SpacecraftThumb::OnPostRender() {
 }
 
 SpacecraftThumb& MakeSpacecraftThumbCamera(engine::World& world) {
-    engine::GameObject& object = world.CreateGameObject("SpacecraftThumbCamera");
-    object.SetActive(false);
-    engine::Camera& cam = object.AddComponent<engine::Camera>();
-    cam.orthographic = true;
-    cam.clearFlags = engine::CameraClearFlags::SolidColor;
-    cam.backgroundColor = engine::Color::clear();
-    cam.cullingMask = 1u << kPartLayer;
-    cam.farClipPlane = 2.0f * kDistance + 100.0f;
-    SpacecraftThumb& thumb = object.AddComponent<SpacecraftThumb>();
+    engine::Camera& cam = MakeThumbnailCamera(world, "SpacecraftThumbCamera", kDistance);
+    SpacecraftThumb& thumb = cam.gameObject().AddComponent<SpacecraftThumb>();
     thumb.myCamera = &cam;
     return thumb;
 }

@@ -70,17 +70,21 @@ void ThumbTaker::OnPostRender() {
     cam->gameObject().SetActive(false);
 }
 
-ThumbTaker& MakeDesignThumbCamera(engine::World& world) {
-    engine::GameObject& object = world.CreateGameObject("ThumbCamera");
+engine::Camera& MakeThumbnailCamera(engine::World& world, const std::string& name, float distance) {
+    engine::GameObject& object = world.CreateGameObject(name);
     object.SetActive(false);
     engine::Camera& cam = object.AddComponent<engine::Camera>();
     cam.orthographic = true;
     cam.clearFlags = engine::CameraClearFlags::SolidColor;
     cam.backgroundColor = engine::Color::clear();
     cam.cullingMask = 1u << kPartLayer;
-    cam.nearClipPlane = 0.3f;
-    cam.farClipPlane = 2.0f * kDistance + 100.0f;
-    ThumbTaker& taker = object.AddComponent<ThumbTaker>();
+    cam.farClipPlane = 2.0f * distance + 100.0f;
+    return cam;
+}
+
+ThumbTaker& MakeDesignThumbCamera(engine::World& world) {
+    engine::Camera& cam = MakeThumbnailCamera(world, "ThumbCamera", kDistance);
+    ThumbTaker& taker = cam.gameObject().AddComponent<ThumbTaker>();
     taker.myCamera = &cam;
     return taker;
 }

@@ -46,4 +46,8 @@ private:
 // ThumbTaker.
 ThumbTaker& MakeDesignThumbCamera(engine::World& world);
 
+// The inactive camera object both kinds of thumbnail are taken with: orthographic, clear
+// background, parts only, seeing a vehicle from distance metres away.
+engine::Camera& MakeThumbnailCamera(engine::World& world, const std::string& name, float distance);
+
 }  // namespace orvanta
