@@ -1,6 +1,7 @@
 # Turns the GLSL programs under assets/shaders/ into one C++ source, so the game carries its
 # shaders inside the binary and never fails for a missing shader file.
 # Usage: cmake -DOUT=<generated .cpp> -DSHADERS=<a;b;c> -P EmbedShaders.cmake
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/WriteIfChanged.cmake")
 set(body "")
 list(SORT SHADERS)
 foreach(file IN LISTS SHADERS)
@@ -24,11 +25,4 @@ const int kEmbeddedShaderFileCount = ${count};
 
 }  // namespace engine::detail
 ")
-# Rewrite only on change, so unchanged shaders do not rebuild the renderer.
-if(EXISTS "${OUT}")
-  file(READ "${OUT}" old)
-  if(old STREQUAL content)
-    return()
-  endif()
-endif()
-file(WRITE "${OUT}" "${content}")
+write_if_changed("${OUT}" "${content}")

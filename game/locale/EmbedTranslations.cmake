@@ -1,6 +1,7 @@
 # Turns the translation table assets/translations/all_languages.csv into one C++ source, so the
 # game carries every text inside the binary, byte for byte.
 # Usage: cmake -DCSV=<all_languages.csv> -DOUT=<generated .cpp> -P EmbedTranslations.cmake
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/WriteIfChanged.cmake")
 file(READ "${CSV}" hex HEX)
 string(LENGTH "${hex}" digits)
 math(EXPR size "${digits} / 2")
@@ -21,11 +22,4 @@ const size_t kAllLanguagesCsvSize = ${size};
 
 }  // namespace orvanta::detail
 ")
-# Rewrite only on change, so an unchanged table does not rebuild the library.
-if(EXISTS "${OUT}")
-  file(READ "${OUT}" old)
-  if(old STREQUAL content)
-    return()
-  endif()
-endif()
-file(WRITE "${OUT}" "${content}")
+write_if_changed("${OUT}" "${content}")
