@@ -173,7 +173,7 @@ TEST_F(Catalogue, TankSidesRunUpTheTextureAndCapsFaceStraightUpOrDown) {
 }
 
 TEST_F(Catalogue, IconsShowTheParts) {
-    std::set<std::vector<uint8_t>> distinct;
+    std::set<std::string> distinct;  // the encoded pictures, as bytes
     for (size_t i = 0; i < catalogue->PartsSprites.size(); ++i) {
         const auto& texture = catalogue->PartsSprites[i].texture;
         ASSERT_NE(texture, nullptr) << catalogue->Parts[i].name();
@@ -183,7 +183,8 @@ TEST_F(Catalogue, IconsShowTheParts) {
         EXPECT_GT(opaque, total / 10) << catalogue->Parts[i].name() << ": the part fills the picture";
         EXPECT_LT(opaque, total * 9 / 10) << catalogue->Parts[i].name() << ": on a clear background";
         EXPECT_EQ(texture->GetPixel32(0, 0).a, 0) << catalogue->Parts[i].name();
-        distinct.insert(texture->EncodeToPNG());
+        const std::vector<uint8_t> png = texture->EncodeToPNG();
+        distinct.insert(std::string(png.begin(), png.end()));
     }
     EXPECT_EQ(distinct.size(), catalogue->PartsSprites.size()) << "every part has a picture of its own";
 }
