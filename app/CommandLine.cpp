@@ -8,7 +8,7 @@
 namespace orvanta {
 namespace {
 
-struct OptionSpec {
+struct OptionRule {
     std::string_view name;
     std::string_view valueName;  // empty for a flag
     std::string_view help;
@@ -23,8 +23,8 @@ bool ParseNumber(std::string_view text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
-const std::vector<OptionSpec>& Options() {
-    static const std::vector<OptionSpec> options = {
+const std::vector<OptionRule>& Options() {
+    static const std::vector<OptionRule> options = {
         {"--help", "", "show this help and exit",
          [](LaunchOptions& o, std::string_view) { o.showHelp = true; return std::string(); }},
         {"--version", "", "print the version and exit",
@@ -96,29 +96,29 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args) {
             arg = arg.substr(0, eq);
             hasInline = true;
         }
-        const OptionSpec* spec = nullptr;
+        const OptionRule* option = nullptr;
         for (const auto& candidate : Options())
-            if (candidate.name == arg) spec = &candidate;
-        if (!spec) {
+            if (candidate.name == arg) option = &candidate;
+        if (!option) {
             out.error = "unknown option '" + std::string(args[i]) + "' (see --help)";
             return out;
         }
         std::string_view value;
-        if (!spec->valueName.empty()) {
+        if (!option->valueName.empty()) {
             if (hasInline) {
                 value = inlineValue;
             } else if (i + 1 < args.size()) {
                 value = args[++i];
             } else {
-                out.error = std::string(spec->name) + " needs a value " + std::string(spec->valueName);
+                out.error = std::string(option->name) + " needs a value " + std::string(option->valueName);
                 return out;
             }
         } else if (hasInline) {
-            out.error = std::string(spec->name) + " takes no value";
+            out.error = std::string(option->name) + " takes no value";
             return out;
         }
-        if (std::string problem = spec->apply(out.options, value); !problem.empty()) {
-            out.error = std::string(spec->name) + " " + problem + ", got '" + std::string(value) + "'";
+        if (std::string problem = option->apply(out.options, value); !problem.empty()) {
+            out.error = std::string(option->name) + " " + problem + ", got '" + std::string(value) + "'";
             return out;
         }
     }
@@ -127,12 +127,12 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string HelpText() {
     std::string text = "Usage: orvanta [options]\n\nBuild rockets, fly them, explore a small solar system.\n\nOptions:\n";
-    for (const auto& spec : Options()) {
+    for (const auto& option : Options()) {
         std::string left = "  ";
-        left.append(spec.name);
-        if (!spec.valueName.empty()) left.append(" ").append(spec.valueName);
+        left.append(option.name);
+        if (!option.valueName.empty()) left.append(" ").append(option.valueName);
         left.resize(std::max<size_t>(left.size() + 2, 23), ' ');
-        text.append(left).append(spec.help).append("\n");
+        text.append(left).append(option.help).append("\n");
     }
     return text;
 }

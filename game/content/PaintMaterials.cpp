@@ -2,8 +2,8 @@
 
 namespace orvanta {
 
-const std::vector<PaintSpec>& PaintTable() {
-    static const std::vector<PaintSpec> table = {
+const std::vector<PaintSheet>& PaintTable() {
+    static const std::vector<PaintSheet> table = {
         // name              colour (linear RGB)
         {"White",            {0.92f, 0.92f, 0.90f, 1.0f}},
         {"Signal Orange",    {0.95f, 0.42f, 0.08f, 1.0f}},
@@ -21,7 +21,7 @@ const std::vector<PaintSpec>& PaintTable() {
 
 std::vector<std::shared_ptr<engine::Material>> MakePaintMaterials() {
     std::vector<std::shared_ptr<engine::Material>> materials;
-    for (const PaintSpec& paint : PaintTable()) {
+    for (const PaintSheet& paint : PaintTable()) {
         auto material = engine::Material::Create("Lit", paint.color);
         material->name = paint.name;
         materials.push_back(std::move(material));

@@ -9,13 +9,13 @@
 
 namespace orvanta {
 
-struct PaintSpec {
+struct PaintSheet {
     const char* name;
     engine::Color color;
 };
 
 // The paints in index order; index 0 is the paint every paintable part starts with.
-const std::vector<PaintSpec>& PaintTable();
+const std::vector<PaintSheet>& PaintTable();
 
 // One lit material per paint, named after it.
 std::vector<std::shared_ptr<engine::Material>> MakePaintMaterials();

@@ -50,20 +50,20 @@ PartMaterials PartMaterials::Make() {
     return m;
 }
 
-PartMaker::PartMaker(engine::World& world, engine::Transform* parent, const PartSpec& spec)
-    : spec_(spec), root_(world.CreateGameObject(spec.name, parent)), part_([this]() -> Part& {
+PartMaker::PartMaker(engine::World& world, engine::Transform* parent, const PartSheet& sheet)
+    : sheet_(sheet), root_(world.CreateGameObject(sheet.name, parent)), part_([this]() -> Part& {
           root_.SetActive(false);  // components wake up at Finish, with their values set
           return root_.AddComponent<Part>();
       }()) {
     root_.setTag(kPartTag);
     root_.setLayer(kPartLayer);
-    part_.displayName = spec.displayName;
-    part_.Width = spec.width;
-    part_.Height = spec.height;
-    part_.Depth = spec.depth;
-    part_.Mass = spec.mass;
-    part_.maximumTemperature = spec.maxTemperature;
-    part_.collisionResistance = spec.collisionResistance;
+    part_.displayName = sheet.displayName;
+    part_.Width = sheet.width;
+    part_.Height = sheet.height;
+    part_.Depth = sheet.depth;
+    part_.Mass = sheet.mass;
+    part_.maximumTemperature = sheet.maxTemperature;
+    part_.collisionResistance = sheet.collisionResistance;
     collider_ = &world.CreateGameObject("Collider", &root_.transform());
     collider_->setLayer(kPartLayer);
     model_ = &world.CreateGameObject("Model", &root_.transform());
@@ -73,8 +73,8 @@ PartMaker::PartMaker(engine::World& world, engine::Transform* parent, const Part
 void PartMaker::Collider(const std::shared_ptr<engine::Mesh>& unitMesh) {
     auto& collider = collider_->AddComponent<engine::MeshCollider>();
     collider.SetMesh(unitMesh->vertices(), unitMesh->triangles());
-    const float depth = spec_.depth > 0.0f ? spec_.depth : spec_.width;
-    collider_->transform().setLocalScale({spec_.width, spec_.height, depth});
+    const float depth = sheet_.depth > 0.0f ? sheet_.depth : sheet_.width;
+    collider_->transform().setLocalScale({sheet_.width, sheet_.height, depth});
 }
 
 engine::MeshRenderer& PartMaker::Shape(const std::string& name, std::shared_ptr<engine::Mesh> mesh,

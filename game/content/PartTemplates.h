@@ -29,7 +29,7 @@ class Part;
 class pipeManager;
 
 // The values every catalogue entry gives (one row of a kind's table).
-struct PartSpec {
+struct PartSheet {
     const char* name;          // catalogue name, also the object name
     const char* displayName;   // English; the translation of "<name>.displayname" replaces it
     const char* description;   // English; "<name>.description"
@@ -53,7 +53,7 @@ struct PartMaterials {
 // Builds one template tree.
 class PartMaker {
 public:
-    PartMaker(engine::World& world, engine::Transform* parent, const PartSpec& spec);
+    PartMaker(engine::World& world, engine::Transform* parent, const PartSheet& sheet);
 
     engine::GameObject& root() { return root_; }
     Part& part() { return part_; }
@@ -81,7 +81,7 @@ public:
     engine::GameObject& Finish();
 
 private:
-    const PartSpec& spec_;
+    const PartSheet& sheet_;
     engine::GameObject& root_;
     Part& part_;
     engine::GameObject* collider_ = nullptr;
@@ -90,7 +90,7 @@ private:
 
 // One catalogue entry: its row and the builder of its template.
 struct CatalogueEntry {
-    PartSpec spec;
+    PartSheet sheet;
     engine::Template::Builder build;
 };
 

@@ -16,7 +16,7 @@ using part_meshes::Sphere;
 enum class Kind { Fin, Wing, Parachute };
 
 struct AeroRow {
-    PartSpec spec;
+    PartSheet sheet;
     Kind kind;
     float lift;  // lift coefficient (across the part's x axis)
 };
@@ -41,7 +41,7 @@ const AeroRow kAero[] = {
 // clang-format on
 
 void BuildPanel(PartMaker& maker, const AeroRow& row, const PartMaterials& m) {
-    const PartSpec& s = row.spec;
+    const PartSheet& s = row.sheet;
     Part& part = maker.part();
     maker.Collider(Prism(4, 1.0f, 2.0f));
     // A thin panel in the y-z plane, thicker at its root (the face it is attached by, at -x).
@@ -85,8 +85,8 @@ void BuildParachute(PartMaker& maker, const PartMaterials& m) {
 std::vector<CatalogueEntry> AerodynamicParts(const PartMaterials& materials) {
     std::vector<CatalogueEntry> entries;
     for (const AeroRow& row : kAero)
-        entries.push_back({row.spec, [row, materials](engine::World& world, engine::Transform* parent) -> engine::GameObject& {
-                               PartMaker maker(world, parent, row.spec);
+        entries.push_back({row.sheet, [row, materials](engine::World& world, engine::Transform* parent) -> engine::GameObject& {
+                               PartMaker maker(world, parent, row.sheet);
                                if (row.kind == Kind::Parachute) {
                                    BuildParachute(maker, materials);
                                } else {

@@ -16,11 +16,11 @@ std::shared_ptr<PartsList> MakePartsCatalogue(bool withIcons) {
                         UtilityParts(materials)})
         entries.insert(entries.end(), kind.begin(), kind.end());
     for (const CatalogueEntry& entry : entries) {
-        catalogue->Parts.emplace_back(entry.spec.name, entry.build);
-        catalogue->PartsDisplayName.emplace_back(entry.spec.displayName);
-        catalogue->PartsDescription.emplace_back(entry.spec.description);
-        catalogue->PartsType.push_back(entry.spec.category);
-        catalogue->IsBasicPart.push_back(entry.spec.basic);
+        catalogue->Parts.emplace_back(entry.sheet.name, entry.build);
+        catalogue->PartsDisplayName.emplace_back(entry.sheet.displayName);
+        catalogue->PartsDescription.emplace_back(entry.sheet.description);
+        catalogue->PartsType.push_back(entry.sheet.category);
+        catalogue->IsBasicPart.push_back(entry.sheet.basic);
         catalogue->PartsSprites.push_back(withIcons ? MakePartIcon(catalogue->Parts.back().instance()) : engine::Sprite{});
     }
     return catalogue;

@@ -16,7 +16,7 @@ using part_meshes::Prism;
 enum class Shape { Capsule, Probe, Cockpit, Module };
 
 struct CommandRow {
-    PartSpec spec;
+    PartSheet sheet;
     float torque;  // N*m per kg
     Shape shape;
     bool coverEnd;  // a fairing or an interstage may close over its top
@@ -50,8 +50,8 @@ const CommandRow kCommandParts[] = {
 // clang-format on
 
 void BuildModel(PartMaker& maker, const CommandRow& row, const PartMaterials& m) {
-    const float w = row.spec.width, h = row.spec.height;
-    const float d = row.spec.depth > 0.0f ? row.spec.depth : w;
+    const float w = row.sheet.width, h = row.sheet.height;
+    const float d = row.sheet.depth > 0.0f ? row.sheet.depth : w;
     switch (row.shape) {
         case Shape::Capsule:
             maker.Collider(FlatShaded(Cone(1.0f, 0.4f, 2.0f, 8)));
@@ -86,8 +86,8 @@ void BuildModel(PartMaker& maker, const CommandRow& row, const PartMaterials& m)
 std::vector<CatalogueEntry> CommandParts(const PartMaterials& materials) {
     std::vector<CatalogueEntry> entries;
     for (const CommandRow& row : kCommandParts)
-        entries.push_back({row.spec, [row, materials](engine::World& world, engine::Transform* parent) -> engine::GameObject& {
-                               PartMaker maker(world, parent, row.spec);
+        entries.push_back({row.sheet, [row, materials](engine::World& world, engine::Transform* parent) -> engine::GameObject& {
+                               PartMaker maker(world, parent, row.sheet);
                                BuildModel(maker, row, materials);
                                maker.part().allowCoverEnd = row.coverEnd;
                                maker.part().allowUpwardsMagnet = row.shape != Shape::Cockpit;

@@ -34,7 +34,7 @@ struct EngineLook {
 };
 
 struct EngineRow {
-    PartSpec spec;
+    PartSheet sheet;
     Kind kind;
     float thrust;        // N per unit of power
     float efficiency;    // see above
@@ -85,7 +85,7 @@ engine::ParticleSystem& Particles(PartMaker& maker, const char* name, const engi
 }
 
 void BuildRocket(PartMaker& maker, const EngineRow& row, const PartMaterials& m) {
-    const float w = row.spec.width, h = row.spec.height;
+    const float w = row.sheet.width, h = row.sheet.height;
     maker.Collider(FlatShaded(Cone(1.0f, 0.55f, 2.0f, 8)));
     const EngineLook& look = row.look;
     const float mountHeight = look.mountHeight * h;
@@ -117,7 +117,7 @@ void BuildRocket(PartMaker& maker, const EngineRow& row, const PartMaterials& m)
 }
 
 void BuildPropeller(PartMaker& maker, const EngineRow& row, const PartMaterials& m) {
-    const float w = row.spec.width, h = row.spec.height;
+    const float w = row.sheet.width, h = row.sheet.height;
     maker.Collider(Prism(8, 1.0f, 2.0f));
     maker.Shape("Mount", Cylinder(row.look.mountRadius * w, row.look.mountHeight * h, 16), m.darkMetal, {0.0f, 0.3f * h, 0.0f});
     // The blades turn about the propeller's own z axis, which points along the part's -y.
@@ -142,8 +142,8 @@ void BuildPropeller(PartMaker& maker, const EngineRow& row, const PartMaterials&
 std::vector<CatalogueEntry> EngineParts(const PartMaterials& materials) {
     std::vector<CatalogueEntry> entries;
     for (const EngineRow& row : kEngines)
-        entries.push_back({row.spec, [row, materials](engine::World& world, engine::Transform* parent) -> engine::GameObject& {
-                               PartMaker maker(world, parent, row.spec);
+        entries.push_back({row.sheet, [row, materials](engine::World& world, engine::Transform* parent) -> engine::GameObject& {
+                               PartMaker maker(world, parent, row.sheet);
                                if (row.kind == Kind::Propeller) {
                                    BuildPropeller(maker, row, materials);
                                } else {

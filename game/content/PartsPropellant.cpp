@@ -21,7 +21,7 @@ using part_meshes::Sphere;
 enum class Kind { Liquid, Solid, Monopropellant, PipeHub };
 
 struct TankRow {
-    PartSpec spec;
+    PartSheet sheet;
     Kind kind;
     const char* fluid;
     float density;   // kg/m^3
@@ -52,7 +52,7 @@ const TankRow kTanks[] = {
 // clang-format on
 
 void Build(PartMaker& maker, const TankRow& row, const PartMaterials& m) {
-    const PartSpec& s = row.spec;
+    const PartSheet& s = row.sheet;
     Part& part = maker.part();
     part.allowCoverEnd = row.kind != Kind::PipeHub;
     switch (row.kind) {
@@ -114,8 +114,8 @@ void Build(PartMaker& maker, const TankRow& row, const PartMaterials& m) {
 std::vector<CatalogueEntry> PropellantParts(const PartMaterials& materials) {
     std::vector<CatalogueEntry> entries;
     for (const TankRow& row : kTanks)
-        entries.push_back({row.spec, [row, materials](engine::World& world, engine::Transform* parent) -> engine::GameObject& {
-                               PartMaker maker(world, parent, row.spec);
+        entries.push_back({row.sheet, [row, materials](engine::World& world, engine::Transform* parent) -> engine::GameObject& {
+                               PartMaker maker(world, parent, row.sheet);
                                Build(maker, row, materials);
                                return maker.Finish();
                            }});

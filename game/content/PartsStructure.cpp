@@ -18,7 +18,7 @@ using part_meshes::Prism;
 enum class Kind { Separator, SideSeparator, Fairing, NoseCone, DockingPort };
 
 struct StructureRow {
-    PartSpec spec;
+    PartSheet sheet;
     Kind kind;
     float impulse;  // separators: N*s given to the vehicle that keeps the separator
 };
@@ -52,7 +52,7 @@ const StructureRow kStructure[] = {
 
 void BuildSeparator(PartMaker& maker, const StructureRow& row, const PartMaterials& m,
                     const std::vector<std::shared_ptr<engine::Material>>& paints) {
-    const PartSpec& s = row.spec;
+    const PartSheet& s = row.sheet;
     Part& part = maker.part();
     // A ring of fixed height whose width follows the stack; the collider is its child 0 at
     // scale (Width, 0.2, Width).
@@ -81,7 +81,7 @@ void BuildSeparator(PartMaker& maker, const StructureRow& row, const PartMateria
 }
 
 void BuildSideSeparator(PartMaker& maker, const StructureRow& row, const PartMaterials& m) {
-    const PartSpec& s = row.spec;
+    const PartSheet& s = row.sheet;
     // Its y axis points away from the core, towards the booster it holds.
     maker.Collider(Prism(4, 1.0f, 2.0f));
     maker.Shape("Strut", Cube({2.0f * s.width, 2.0f * s.height, 2.0f * s.depth}), m.darkMetal);
@@ -114,7 +114,7 @@ void BuildNoseCone(PartMaker& maker, const PartMaterials& m) {
 }
 
 void BuildDockingPort(PartMaker& maker, const StructureRow& row, const PartMaterials& m) {
-    const float w = row.spec.width, h = row.spec.height;
+    const float w = row.sheet.width, h = row.sheet.height;
     maker.Collider(Prism(12, 1.0f, 2.0f));
     maker.Shape("Collar", Cylinder(w, 2.0f * h, 24), m.metal);
     maker.Shape("Ring", Cylinder(0.75f * w, 0.2f * h, 24), m.darkMetal, {0.0f, h, 0.0f});
@@ -131,8 +131,8 @@ std::vector<CatalogueEntry> StructureParts(const PartMaterials& materials,
     std::vector<CatalogueEntry> entries;
     for (const StructureRow& row : kStructure)
         entries.push_back(
-            {row.spec, [row, materials, paints](engine::World& world, engine::Transform* parent) -> engine::GameObject& {
-                 PartMaker maker(world, parent, row.spec);
+            {row.sheet, [row, materials, paints](engine::World& world, engine::Transform* parent) -> engine::GameObject& {
+                 PartMaker maker(world, parent, row.sheet);
                  switch (row.kind) {
                      case Kind::Separator: BuildSeparator(maker, row, materials, paints); break;
                      case Kind::SideSeparator: BuildSideSeparator(maker, row, materials); break;

@@ -19,7 +19,7 @@ using part_meshes::Sphere;
 enum class Kind { Thrusters, LandingLeg, Wheel, FreeWheel, Lamp, Radiator, SolarPanel, Camera };
 
 struct UtilityRow {
-    PartSpec spec;
+    PartSheet sheet;
     Kind kind;
     float value;  // thrusters: N; wheels: motor torque N*m; lamp: light range m
 };
@@ -64,7 +64,7 @@ const UtilityRow kUtility[] = {
 // clang-format on
 
 void BuildThrusters(PartMaker& maker, const UtilityRow& row, const PartMaterials& m) {
-    const float w = row.spec.width;
+    const float w = row.sheet.width;
     maker.Collider(Prism(4, 1.0f, 2.0f));
     maker.Shape("Block", Cube({2.0f * w, 2.0f * w, 2.0f * w}), m.metal);
     auto& rcs = maker.root().AddComponent<RCS>();
@@ -89,7 +89,7 @@ void BuildThrusters(PartMaker& maker, const UtilityRow& row, const PartMaterials
 }
 
 void BuildLeg(PartMaker& maker, const UtilityRow& row, const PartMaterials& m) {
-    const float h = row.spec.height;
+    const float h = row.sheet.height;
     maker.Collider(Prism(4, 1.0f, 2.0f));
     maker.Shape("Mount", Cube({0.3f, 0.3f, 0.2f}), m.darkMetal, {0.0f, 0.8f * h, 0.0f});
     // The strut swings about its top; folded it lies along the hull, extended it stands out 35 degrees.
@@ -115,7 +115,7 @@ void BuildLeg(PartMaker& maker, const UtilityRow& row, const PartMaterials& m) {
 }
 
 void BuildWheel(PartMaker& maker, const UtilityRow& row, const PartMaterials& m, bool driven) {
-    const float r = row.spec.width, thickness = row.spec.depth;
+    const float r = row.sheet.width, thickness = row.sheet.depth;
     maker.Collider(Prism(8, 1.0f, 2.0f));
     // The wheel turns about its x axis.
     engine::GameObject& wheel = maker.Empty("Wheel", {}, &maker.model());
@@ -138,7 +138,7 @@ void BuildWheel(PartMaker& maker, const UtilityRow& row, const PartMaterials& m,
 }
 
 void BuildLamp(PartMaker& maker, const UtilityRow& row, const PartMaterials& m) {
-    const float w = row.spec.width, h = row.spec.height;
+    const float w = row.sheet.width, h = row.sheet.height;
     maker.Collider(Prism(8, 1.0f, 2.0f));
     maker.Shape("Housing", Cylinder(w, 2.0f * h, 16), m.darkMetal);
     maker.Shape("Glass", Cylinder(0.8f * w, 0.2f * h, 16), m.lampGlass, {0.0f, h, 0.0f});
@@ -154,7 +154,7 @@ void BuildLamp(PartMaker& maker, const UtilityRow& row, const PartMaterials& m) 
 }
 
 void BuildPanel(PartMaker& maker, const UtilityRow& row, const PartMaterials& m, bool solar) {
-    const PartSpec& s = row.spec;
+    const PartSheet& s = row.sheet;
     maker.Collider(Prism(4, 1.0f, 2.0f));
     maker.Shape("Base", Cube({2.0f * s.width, 0.3f * s.height, 2.0f * s.depth}), m.darkMetal,
                 {0.0f, -0.85f * s.height, 0.0f});
@@ -180,7 +180,7 @@ void BuildPanel(PartMaker& maker, const UtilityRow& row, const PartMaterials& m,
 }
 
 void BuildCamera(PartMaker& maker, const UtilityRow& row, const PartMaterials& m) {
-    const float w = row.spec.width, h = row.spec.height;
+    const float w = row.sheet.width, h = row.sheet.height;
     maker.Collider(Prism(4, 1.0f, 2.0f));
     maker.Shape("Body", Cube({2.0f * w, 2.0f * h, 1.4f * w}), m.darkMetal);
     maker.Shape("Lens", Cylinder(0.4f * w, 0.3f * w, 12), m.glass, {0.0f, 0.0f, -0.8f * w},
@@ -192,8 +192,8 @@ void BuildCamera(PartMaker& maker, const UtilityRow& row, const PartMaterials& m
 std::vector<CatalogueEntry> UtilityParts(const PartMaterials& materials) {
     std::vector<CatalogueEntry> entries;
     for (const UtilityRow& row : kUtility)
-        entries.push_back({row.spec, [row, materials](engine::World& world, engine::Transform* parent) -> engine::GameObject& {
-                               PartMaker maker(world, parent, row.spec);
+        entries.push_back({row.sheet, [row, materials](engine::World& world, engine::Transform* parent) -> engine::GameObject& {
+                               PartMaker maker(world, parent, row.sheet);
                                switch (row.kind) {
                                    case Kind::Thrusters: BuildThrusters(maker, row, materials); break;
                                    case Kind::LandingLeg: BuildLeg(maker, row, materials); break;

@@ -15,7 +15,7 @@ namespace {
 
 using Ids = std::vector<int32_t>;
 
-struct Spec {
+struct PartLine {
     int32_t id;
     Ids connected;
     int32_t father = -1;
@@ -26,18 +26,18 @@ struct Spec {
 // at a time (each case of a table makes its own).
 class Graph {
 public:
-    explicit Graph(const std::vector<Spec>& specs = {}) {
-        for (const Spec& spec : specs) Add(spec);
+    explicit Graph(const std::vector<PartLine>& lines = {}) {
+        for (const PartLine& sheet : lines) Add(sheet);
     }
-    engine::GameObject& Add(const Spec& spec, engine::Transform* container = nullptr) {
+    engine::GameObject& Add(const PartLine& sheet, engine::Transform* container = nullptr) {
         engine::GameObject& object =
-            world.CreateGameObject("Part " + std::to_string(spec.id), container ? container : &construction.transform());
+            world.CreateGameObject("Part " + std::to_string(sheet.id), container ? container : &construction.transform());
         object.setTag(kPartTag);
         Part& part = object.AddComponent<Part>();
-        part.id = spec.id;
-        part.id_connected = spec.connected;
-        part.id_father = spec.father;
-        object.transform().setLocalPosition(spec.position);
+        part.id = sheet.id;
+        part.id_connected = sheet.connected;
+        part.id_father = sheet.father;
+        object.transform().setLocalPosition(sheet.position);
         return object;
     }
     Part& P(int32_t id) { return *Utility::idFind(id)->GetComponent<Part>(); }
@@ -69,12 +69,12 @@ TEST(PartGraph, GenerateIdIsTheSmallestFreeIdentifier) {
 }
 
 TEST(PartGraph, GenerateIdOfTheOnlyPartIsOne) {
-    Graph g(std::vector<Spec>{{7, {}}});
+    Graph g(std::vector<PartLine>{{7, {}}});
     EXPECT_EQ(Utility::generateID(), 1);
 }
 
 TEST(PartGraph, IdFindSearchesAllPartsOrOneContainer) {
-    Graph g(std::vector<Spec>{{1, {}}});
+    Graph g(std::vector<PartLine>{{1, {}}});
     engine::GameObject& other = g.world.CreateGameObject("Other");
     engine::GameObject& second = g.Add({1, {}}, &other.transform());
     EXPECT_EQ(Utility::idFind(1), &g.construction.transform().GetChild(0).gameObject());
@@ -86,7 +86,7 @@ TEST(PartGraph, IdFindSearchesAllPartsOrOneContainer) {
 TEST(PartGraph, ConnectAndDisconnect) {
     struct Case {
         const char* what;
-        std::vector<Spec> parts;
+        std::vector<PartLine> parts;
         int32_t a, b;
         bool connect;
         Ids expectA, expectB;
@@ -130,7 +130,7 @@ TEST(PartGraph, ConnectIgnoresSelfLinksAndObjectsWithoutPart) {
 TEST(PartGraph, DisconnectAll) {
     struct Case {
         const char* what;
-        std::vector<Spec> parts;
+        std::vector<PartLine> parts;
         int32_t cut;
         std::vector<Ids> lists;  // every part's list afterwards, in order
         Ids fathers;
@@ -148,9 +148,9 @@ TEST(PartGraph, DisconnectAll) {
         Utility::idDisconnectAll(g.O(c.cut));
         std::vector<Ids> lists;
         Ids fathers;
-        for (const Spec& spec : c.parts) {
-            lists.push_back(g.P(spec.id).id_connected);
-            fathers.push_back(g.P(spec.id).id_father);
+        for (const PartLine& sheet : c.parts) {
+            lists.push_back(g.P(sheet.id).id_connected);
+            fathers.push_back(g.P(sheet.id).id_father);
         }
         EXPECT_EQ(lists, c.lists) << c.what;
         EXPECT_EQ(fathers, c.fathers) << c.what;
@@ -158,7 +158,7 @@ TEST(PartGraph, DisconnectAll) {
 }
 
 TEST(PartGraph, DisconnectAllGivesNewLists) {
-    Graph g(std::vector<Spec>{{1, {2}}, {2, {1}, 1}});
+    Graph g(std::vector<PartLine>{{1, {2}}, {2, {1}, 1}});
     const Ids record = g.P(2).id_connected;  // a record copies the list
     Utility::idDisconnectAll(g.O(1));
     EXPECT_EQ(record, Ids{1});
@@ -166,7 +166,7 @@ TEST(PartGraph, DisconnectAllGivesNewLists) {
 }
 
 TEST(PartGraph, FlightDisconnectAllStaysInsideTheSpacecraftAndKeepsFathers) {
-    Graph g(std::vector<Spec>{{1, {2, 2}}, {2, {1, 3}, 1}, {3, {2}, 2}});
+    Graph g(std::vector<PartLine>{{1, {2, 2}}, {2, {1, 3}, 1}, {3, {2}, 2}});
     engine::GameObject& other = g.world.CreateGameObject("Other craft");
     g.Add({3, {2}, 2}, &other.transform());
     g.Add({2, {3}}, &other.transform());
@@ -182,7 +182,7 @@ TEST(PartGraph, FlightDisconnectAllStaysInsideTheSpacecraftAndKeepsFathers) {
 
 TEST(PartGraph, DisconnectNonChildrenKeepsOnlyChildren) {
     // 2 was placed on 1, 3 hangs from 2, 4 is a side neighbour of 2, 9 is unknown.
-    Graph g(std::vector<Spec>{{1, {2}}, {2, {1, 3, 4, 9}, 1}, {3, {2}, 2}, {4, {2, 5}, 5}, {5, {4}}});
+    Graph g(std::vector<PartLine>{{1, {2}}, {2, {1, 3, 4, 9}, 1}, {3, {2}, 2}, {4, {2, 5}, 5}, {5, {4}}});
     Utility::idDisconnectNonChildren(g.O(2));
     EXPECT_EQ(g.P(2).id_connected, (Ids{3, 9}));
     EXPECT_TRUE(g.P(1).id_connected.empty());
@@ -194,7 +194,7 @@ TEST(PartGraph, DisconnectNonChildrenKeepsOnlyChildren) {
 TEST(PartGraph, AssignIdFathersRepairsFromTheRoot) {
     struct Case {
         const char* what;
-        std::vector<Spec> parts;  // the first is the root (first child of the container)
+        std::vector<PartLine> parts;  // the first is the root (first child of the container)
         Ids fathers;              // expected, in the same order
     };
     const std::vector<Case> cases = {
@@ -217,7 +217,7 @@ TEST(PartGraph, AssignIdFathersRepairsFromTheRoot) {
 TEST(PartGraph, DescendantsInPreOrder) {
     struct Case {
         const char* what;
-        std::vector<Spec> parts;
+        std::vector<PartLine> parts;
         int32_t from;
         Ids expected;
     };
