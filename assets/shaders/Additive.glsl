@@ -1,41 +1,7 @@
-// Light-emitting effects (flames, exhaust, sparks): _Color x _MainTex x vertex colour x
-// _Intensity, added to what is behind.
+// Light-emitting effects (flames, exhaust, sparks): the unlit program (_Color x _MainTex x vertex
+// colour) times _Intensity, added to what is behind.
+//! program Unlit
+//! define ADDITIVE
 //! blend additive
 //! cull off
-//! property _Color color 1 1 1 1
-//! property _MainTex texture white
 //! property _Intensity float 1
-
-#ifdef VERTEX
-layout(location = 0) in vec3 a_position;
-layout(location = 2) in vec2 a_uv;
-layout(location = 3) in vec4 a_color;
-
-uniform mat4 u_model;
-uniform mat4 u_viewProj;
-
-out vec2 v_uv;
-out vec4 v_color;
-
-void main() {
-    v_uv = a_uv;
-    v_color = a_color;
-    gl_Position = u_viewProj * (u_model * vec4(a_position, 1.0));
-}
-#endif
-
-#ifdef FRAGMENT
-in vec2 v_uv;
-in vec4 v_color;
-
-uniform vec4 _Color;
-uniform sampler2D _MainTex;
-uniform float _Intensity;
-
-out vec4 o_color;
-
-void main() {
-    vec4 c = _Color * texture(_MainTex, v_uv) * v_color;
-    o_color = vec4(c.rgb * c.a * max(_Intensity, 0.0), 1.0);
-}
-#endif

@@ -1,38 +1,6 @@
-// See-through surfaces, lines and glows: _Color x _MainTex x vertex colour, blended by its
-// alpha over what is behind, drawn after the opaque ones from the farthest to the nearest.
+// See-through surfaces, lines and glows: the unlit program (_Color x _MainTex x vertex colour),
+// blended by its alpha over what is behind, drawn after the opaque ones from the farthest to the
+// nearest.
+//! program Unlit
 //! blend alpha
 //! cull off
-//! property _Color color 1 1 1 1
-//! property _MainTex texture white
-
-#ifdef VERTEX
-layout(location = 0) in vec3 a_position;
-layout(location = 2) in vec2 a_uv;
-layout(location = 3) in vec4 a_color;
-
-uniform mat4 u_model;
-uniform mat4 u_viewProj;
-
-out vec2 v_uv;
-out vec4 v_color;
-
-void main() {
-    v_uv = a_uv;
-    v_color = a_color;
-    gl_Position = u_viewProj * (u_model * vec4(a_position, 1.0));
-}
-#endif
-
-#ifdef FRAGMENT
-in vec2 v_uv;
-in vec4 v_color;
-
-uniform vec4 _Color;
-uniform sampler2D _MainTex;
-
-out vec4 o_color;
-
-void main() {
-    o_color = _Color * texture(_MainTex, v_uv) * v_color;
-}
-#endif

@@ -1,4 +1,5 @@
-// Unlit surfaces: _Color x _MainTex x vertex colour, as is.
+// Unlit surfaces: _Color x _MainTex x vertex colour, as is. The see-through and additive shaders
+// draw with this program too; ADDITIVE makes it emit light scaled by _Intensity.
 //! blend opaque
 //! property _Color color 1 1 1 1
 //! property _MainTex texture white
@@ -27,10 +28,18 @@ in vec4 v_color;
 
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
+#ifdef ADDITIVE
+uniform float _Intensity;
+#endif
 
 out vec4 o_color;
 
 void main() {
-    o_color = _Color * texture(_MainTex, v_uv) * v_color;
+    vec4 c = _Color * texture(_MainTex, v_uv) * v_color;
+#ifdef ADDITIVE
+    o_color = vec4(c.rgb * c.a * max(_Intensity, 0.0), 1.0);
+#else
+    o_color = c;
+#endif
 }
 #endif

@@ -13,6 +13,24 @@ const std::vector<ShaderInfo>& Library() {
         std::vector<ShaderInfo> out;
         for (int i = 0; i < detail::kEmbeddedShaderFileCount; ++i)
             out.push_back(ShaderLibrary::Parse(detail::kEmbeddedShaderFiles[i].name, detail::kEmbeddedShaderFiles[i].text));
+        // A shader that borrows another's program takes its GLSL and properties (its own
+        // properties follow, for what its defines add).
+        const std::vector<ShaderInfo> parsed = out;
+        for (ShaderInfo& info : out) {
+            if (info.program.empty()) continue;
+            const ShaderInfo* source = nullptr;
+            for (const ShaderInfo& candidate : parsed)
+                if (candidate.name == info.program && candidate.program.empty()) source = &candidate;
+            if (!source) {
+                Log::Warning("assets/shaders/" + info.name + ".glsl: no program '" + info.program +
+                             "' to draw with; using its own text");
+                continue;
+            }
+            info.body = source->body;
+            std::vector<ShaderProperty> properties = source->properties;
+            properties.insert(properties.end(), info.properties.begin(), info.properties.end());
+            info.properties = std::move(properties);
+        }
         return out;
     }();
     return library;
@@ -29,7 +47,9 @@ const ShaderProperty* ShaderInfo::FindProperty(std::string_view property) const 
 std::string ShaderInfo::StageSource(std::string_view stage, ShaderDialect dialect) const {
     std::string source = dialect == ShaderDialect::Desktop330 ? "#version 330 core\n"
                                                               : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
-    source.append("#define ").append(stage).append("\n#line 1\n").append(body);
+    source.append("#define ").append(stage).append("\n");
+    for (const std::string& define : defines) source.append("#define ").append(define).append("\n");
+    source.append("#line 1\n").append(body);
     return source;
 }
 
@@ -80,6 +100,12 @@ ShaderInfo ShaderLibrary::Parse(std::string_view name, std::string_view text) {
             words >> mode;
             ok = mode == "back" || mode == "off";
             info.cullBack = mode == "back";
+        } else if (key == "program") {
+            ok = static_cast<bool>(words >> info.program);
+        } else if (key == "define") {
+            std::string define;
+            ok = static_cast<bool>(words >> define);
+            if (ok) info.defines.push_back(define);
         } else if (key == "property") {
             ShaderProperty p;
             std::string type;

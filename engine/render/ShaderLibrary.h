@@ -32,6 +32,10 @@ struct ShaderProperty {
 struct ShaderInfo {
     std::string name;
     std::string body;  // the file without a version line
+    // "//! program NAME": the GLSL and properties of another program, drawn with this one's states.
+    std::string program;
+    // "//! define NAME": defined for both stages, so one program can serve several shaders.
+    std::vector<std::string> defines;
     BlendMode blend = BlendMode::Opaque;
     int queue = 2000;
     bool cullBack = true;

@@ -33,6 +33,18 @@ TEST(ShaderLibraryTest, TheGameShadersAreCarriedInTheBinaryWithTheirSettings) {
     }
 }
 
+TEST(ShaderLibraryTest, ShadersThatBorrowAProgramKeepTheirOwnStatesDefinesAndProperties) {
+    const ShaderInfo& unlit = *ShaderLibrary::Find("Unlit");
+    const ShaderInfo& additive = *ShaderLibrary::Find("Additive");
+    EXPECT_EQ(additive.body, unlit.body);
+    EXPECT_TRUE(additive.FindProperty("_Color") && additive.FindProperty("_MainTex") && additive.FindProperty("_Intensity"));
+    EXPECT_EQ(unlit.FindProperty("_Intensity"), nullptr);
+    EXPECT_NE(additive.StageSource("FRAGMENT", ShaderDialect::Desktop330).find("#define ADDITIVE\n"), std::string::npos);
+    EXPECT_EQ(unlit.StageSource("FRAGMENT", ShaderDialect::Desktop330).find("#define ADDITIVE"), std::string::npos);
+    EXPECT_FALSE(ShaderLibrary::Find("Transparent")->cullBack);
+    EXPECT_TRUE(unlit.cullBack);
+}
+
 TEST(ShaderLibraryTest, ProgramsGetTheVersionLineOfTheirDialect) {
     const ShaderInfo& lit = *ShaderLibrary::Find("Lit");
     EXPECT_EQ(lit.StageSource("VERTEX", ShaderDialect::Desktop330).rfind("#version 330 core\n#define VERTEX\n", 0), 0u);
