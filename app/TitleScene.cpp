@@ -28,6 +28,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/ui/MessageTemplates.h"
 #include "engine/ui/Toggle.h"
 
 namespace orvanta {
@@ -82,26 +83,6 @@ GameObject& Part(engine::World& world, const char* name, std::shared_ptr<engine:
     return o;
 }
 
-// A white square with rounded corners, for nine-sliced panels and buttons.
-engine::Sprite RoundedSprite() {
-    static const engine::Sprite sprite = [] {
-        constexpr int kSize = 32;
-        constexpr float kRadius = 10.0f;
-        auto t = std::make_shared<engine::Texture2D>(kSize, kSize);
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x) {
-                const float cx = std::clamp(x + 0.5f, kRadius, kSize - kRadius);
-                const float cy = std::clamp(y + 0.5f, kRadius, kSize - kRadius);
-                const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
-                t->SetPixel(x, y, Color(1.0f, 1.0f, 1.0f, engine::Mathf::Clamp01(kRadius + 0.5f - d)));
-            }
-        t->Apply();
-        return engine::Sprite::Create(t, engine::Rect(0, 0, kSize, kSize), {0.5f, 0.5f}, 100.0f,
-                                      engine::Vector4(12, 12, 12, 12));
-    }();
-    return sprite;
-}
-
 // An interface element under parent, placed by its lower-left corner inside the parent.
 template <class T = engine::ui::RectTransform>
 T& Element(engine::World& world, const std::string& name, GameObject& parent, const engine::Rect& rect) {
@@ -118,7 +99,7 @@ T& Element(engine::World& world, const std::string& name, GameObject& parent, co
 engine::ui::Image& Panel(engine::World& world, const std::string& name, GameObject& parent, const engine::Rect& rect,
                          const Color& color) {
     auto& image = Element<engine::ui::Image>(world, name, parent, rect);
-    image.setSprite(RoundedSprite());
+    image.setSprite(RoundedPanelSprite(10));  // the title panel and its controls have small corners
     image.setType(engine::ui::Image::Type::Sliced);
     image.setColor(color);
     return image;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,7 +43,6 @@ constexpr Color kDescription(0.78f, 0.81f, 0.87f, 1.0f);
 constexpr Color kMainButton(0.0f, 0.47f, 0.82f, 1.0f);
 constexpr Color kCloseButton(1.0f, 1.0f, 1.0f, 0.10f);
 
-constexpr int kPanelCorner = 18;  // pixels of the rounded corner, in the sprite and on the canvas
 constexpr float kCheckMarkSize = 40.0f;
 constexpr float kCheckMarkGap = 12.0f;
 
@@ -109,9 +109,11 @@ std::shared_ptr<engine::Texture2D> WhiteShape(int size, float (*distance)(float 
     return texture;
 }
 
+// A rounded square filling the picture but for two pixels each side: its corner radius is
+// (size - 4) / 2, as RoundedPanelSprite makes it.
 float RoundedBoxDistance(float x, float y, int size) {
     const float half = static_cast<float>(size) * 0.5f;
-    const float r = static_cast<float>(kPanelCorner);
+    const float r = static_cast<float>(size - 4) * 0.5f;
     const float qx = std::fabs(x - half) - (half - r), qy = std::fabs(y - half) - (half - r);
     const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
     return outside + std::min(std::max(qx, qy), 0.0f) - r;
@@ -133,15 +135,21 @@ float TickDistance(float x, float y, int size) {
 
 }  // namespace
 
-const engine::Sprite& RoundedPanelSprite() {
-    static const engine::Sprite sprite = [] {
-        const int size = kPanelCorner * 2 + 4;
-        const float b = static_cast<float>(kPanelCorner + 1);
-        return engine::Sprite::Create(WhiteShape(size, RoundedBoxDistance),
-                                      engine::Rect(0.0f, 0.0f, static_cast<float>(size), static_cast<float>(size)),
-                                      {0.5f, 0.5f}, 100.0f, {b, b, b, b});
-    }();
-    return sprite;
+const engine::Sprite& RoundedPanelSprite(int cornerPixels) {
+    static std::map<int, engine::Sprite> sprites;  // one per corner size, made on first use
+    cornerPixels = std::max(cornerPixels, 1);
+    auto found = sprites.find(cornerPixels);
+    if (found == sprites.end()) {
+        const int size = cornerPixels * 2 + 4;
+        const float b = static_cast<float>(cornerPixels + 1);
+        found = sprites
+                    .emplace(cornerPixels,
+                             engine::Sprite::Create(WhiteShape(size, RoundedBoxDistance),
+                                                    engine::Rect(0.0f, 0.0f, static_cast<float>(size), static_cast<float>(size)),
+                                                    {0.5f, 0.5f}, 100.0f, {b, b, b, b}))
+                    .first;
+    }
+    return found->second;
 }
 
 const engine::Sprite& CheckmarkSprite() {

@@ -26,8 +26,9 @@ class CallScene;
 engine::Template MakeFadeTextTemplate();
 engine::Template MakeWindowTemplate();
 
-// A white rounded rectangle, nine-sliced so it stretches to any size; coloured by its image.
-const engine::Sprite& RoundedPanelSprite();
+// A white rounded rectangle, nine-sliced so it stretches to any size; coloured by its image. The
+// windows use corners of 18 pixels.
+const engine::Sprite& RoundedPanelSprite(int cornerPixels = 18);
 // A white tick on a transparent background; coloured by its image.
 const engine::Sprite& CheckmarkSprite();
 
