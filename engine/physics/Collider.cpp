@@ -7,21 +7,11 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/math/MathText.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
 namespace {
-
-std::string Describe(const Vector3& v) {
-    std::string out("(");
-    out += std::to_string(v.x);
-    out += ", ";
-    out += std::to_string(v.y);
-    out += ", ";
-    out += std::to_string(v.z);
-    out += ")";
-    return out;
-}
 
 bool UsableLength(float f) { return std::isfinite(f) && f >= 0.0f; }
 
@@ -58,14 +48,14 @@ void Collider::GeometryChanged() {
 
 bool Collider::CheckFinite(const Vector3& v, const char* what) const {
     if (v.isFinite()) return true;
-    Log::Warning("Collider on '" + gameObject().name() + "': " + what + " " + Describe(v) +
+    Log::Warning("Collider on '" + gameObject().name() + "': " + what + " " + ToString(v) +
                  " ignored: not a finite value");
     return false;
 }
 
 bool Collider::CheckSize(const Vector3& v, const char* what) const {
     if (v.isFinite() && v.x >= 0.0f && v.y >= 0.0f && v.z >= 0.0f) return true;
-    Log::Warning("Collider on '" + gameObject().name() + "': " + what + " " + Describe(v) +
+    Log::Warning("Collider on '" + gameObject().name() + "': " + what + " " + ToString(v) +
                  " ignored: must be finite and 0 or more");
     return false;
 }

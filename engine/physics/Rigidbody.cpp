@@ -6,21 +6,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/math/MathText.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
 namespace {
-
-std::string Describe(const Vector3& v) {
-    std::string out("(");
-    out += std::to_string(v.x);
-    out += ", ";
-    out += std::to_string(v.y);
-    out += ", ";
-    out += std::to_string(v.z);
-    out += ")";
-    return out;
-}
 
 bool Finite(float f) { return std::isfinite(f); }
 
@@ -39,7 +29,7 @@ void Rigidbody::setIsKinematic(bool kinematic) {
 
 bool Rigidbody::CheckFinite(const Vector3& v, const char* what) const {
     if (v.isFinite()) return true;
-    Log::Warning("Rigidbody on '" + gameObject().name() + "': " + what + " " + Describe(v) +
+    Log::Warning("Rigidbody on '" + gameObject().name() + "': " + what + " " + ToString(v) +
                  " ignored: not a finite value");
     return false;
 }
@@ -119,7 +109,7 @@ Vector3 Rigidbody::inertiaTensor() const {
 
 void Rigidbody::setInertiaTensor(const Vector3& diagonal) {
     if (!diagonal.isFinite() || diagonal.x < 0.0f || diagonal.y < 0.0f || diagonal.z < 0.0f) {
-        Log::Warning("Rigidbody on '" + gameObject().name() + "': inertia tensor " + Describe(diagonal) +
+        Log::Warning("Rigidbody on '" + gameObject().name() + "': inertia tensor " + ToString(diagonal) +
                      " ignored: moments must be finite and 0 or more");
         return;
     }
