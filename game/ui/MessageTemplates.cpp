@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ui/InterfaceColors.h"
 #include "game/ui/UIFade.h"
 #include "game/world/CallScene.h"
 #include "game/world/TemplateWindow.h"
@@ -36,11 +37,11 @@ using engine::ui::TextAnchor;
 // The game's interface colours: deep blue-grey panels, white type, the blue of the game's buttons.
 constexpr Color kBackdrop(0.0f, 0.0f, 0.0f, 0.55f);
 constexpr Color kPanelShadow(0.0f, 0.0f, 0.0f, 0.35f);
-constexpr Color kPanel(0.11f, 0.13f, 0.17f, 1.0f);
+constexpr Color kPanel = colors::kPanel;
 constexpr Color kRule(1.0f, 1.0f, 1.0f, 0.14f);
-constexpr Color kHeading(0.95f, 0.96f, 0.98f, 1.0f);
+constexpr Color kHeading = colors::kHeading;
 constexpr Color kDescription(0.78f, 0.81f, 0.87f, 1.0f);
-constexpr Color kMainButton(0.0f, 0.47f, 0.82f, 1.0f);
+constexpr Color kMainButton = colors::kAccentBlue;
 constexpr Color kCloseButton(1.0f, 1.0f, 1.0f, 0.10f);
 
 constexpr float kCheckMarkSize = 40.0f;

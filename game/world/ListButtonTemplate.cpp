@@ -24,6 +24,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/ui/InterfaceColors.h"
 #include "game/ui/MessageTemplates.h"
 #include "game/world/ButtonLoadSystem.h"
 #include "game/world/LoadButtonScroll.h"
@@ -43,10 +44,10 @@ using engine::ui::TextAnchor;
 constexpr Color kListBackground(0.07f, 0.08f, 0.11f, 0.82f);
 constexpr Color kCard(0.15f, 0.17f, 0.22f, 1.0f);
 constexpr Color kPictureBackground(0.09f, 0.11f, 0.15f, 1.0f);
-constexpr Color kLabelPanel(0.11f, 0.13f, 0.17f, 1.0f);
-constexpr Color kNameText(0.95f, 0.96f, 0.98f, 1.0f);
+constexpr Color kLabelPanel = colors::kPanel;
+constexpr Color kNameText = colors::kHeading;
 constexpr Color kPartsText(0.66f, 0.70f, 0.78f, 1.0f);
-constexpr Color kAccent(0.0f, 0.47f, 0.82f, 1.0f);
+constexpr Color kAccent = colors::kAccentBlue;
 
 constexpr Vector2 kButtonSize{200.0f, 250.0f};
 constexpr float kPictureSize = 180.0f;
