@@ -25,6 +25,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+#include "bench/InterfaceScene.h"
+
 namespace {
 
 using namespace engine;
@@ -76,23 +78,7 @@ void AddScene(World& world) {
         line.SetPositions(points);
         line.setColors(Color(1.0f, 0.6f, 0.2f, 1.0f), Color(0.3f, 0.7f, 1.0f, 0.0f));
     }
-    GameObject& ui = world.CreateGameObject("UI");
-    ui.AddComponent<ui::Canvas>();
-    for (int i = 0; i < 1000; ++i) {
-        GameObject& o = world.CreateGameObject("Element", &ui.transform());
-        ui::RectTransform& r = ui::EnsureRectTransform(o);
-        r.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
-        r.setPivot({0.0f, 0.0f});
-        r.setAnchoredPosition({(i % 40) * 32.0f, (i / 40) * 28.0f});
-        r.setSizeDelta({30.0f, 26.0f});
-        if (i % 10 == 9) {
-            auto& t = o.AddComponent<ui::Text>();
-            t.setText("Fuel " + std::to_string(i));
-            t.setFontSize(10);
-        } else {
-            o.AddComponent<ui::Image>().setColor(Color(0.1f, 0.2f, 0.3f, 0.6f));
-        }
-    }
+    bench::AddBenchmarkInterface(world, false);
 }
 
 void BM_EmptyFrame(benchmark::State& state) {

@@ -19,30 +19,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+#include "bench/InterfaceScene.h"
+
 namespace {
 
 using namespace engine;
 
 ui::Canvas& AddInterface(World& world) {
-    GameObject& root = world.CreateGameObject("UI");
-    ui::Canvas& canvas = root.AddComponent<ui::Canvas>();
+    ui::Canvas& canvas = bench::AddBenchmarkInterface(world, true);
     world.CreateGameObject("EventSystem").AddComponent<ui::EventSystem>();
-    for (int i = 0; i < 1000; ++i) {
-        GameObject& o = world.CreateGameObject("Element", &root.transform());
-        ui::RectTransform& r = ui::EnsureRectTransform(o);
-        r.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
-        r.setPivot({0.0f, 0.0f});
-        r.setAnchoredPosition({(i % 40) * 32.0f, (i / 40) * 28.0f});
-        r.setSizeDelta({30.0f, 26.0f});
-        if (i % 10 == 9) {
-            auto& t = o.AddComponent<ui::Text>();
-            t.setText("Fuel " + std::to_string(i));
-            t.setFontSize(10);
-        } else {
-            o.AddComponent<ui::Image>().setColor(Color(0.1f, 0.2f, 0.3f, 0.6f));
-            if (i % 10 == 0) o.AddComponent<ui::Button>();
-        }
-    }
     return canvas;
 }
 
