@@ -32,7 +32,7 @@ const std::vector<Command>& Commands() {
         {"design", "info FILE | normalise IN OUT: a vehicle design file as JSON, or rewritten", Design},
         {"catalogue", "every part of the catalogue with its size, mass, capacity and behaviours", Catalogue},
         {"orbit", "elements|propagate|kepler|bodies ...: orbit maths and the solar system as JSON", Orbit},
-        {"translate", "[--csv FILE] --lang LANG KEY...: the text of each key in one language", Translate},
+        {"translate", "[--csv FILE] --lang LANG KEY...: the text of each key in one language (exit 1 if one has none)", Translate},
         {"translations", "check [--csv FILE]: the keys without a text, per language (exit 1 if any)", Translations},
         {"examples", "[--into FOLDER]: build, save and picture the example designs into the shipped data", ExampleDesigns},
     };

@@ -1,5 +1,8 @@
 // orvanta-tool translate / translations: the texts of keys in one language, and the check that the
-// translation table holds every key the game uses in all twelve languages.
+// translation table holds every key the game uses in all twelve languages. Both print their result
+// as JSON on standard output and what went wrong on standard error; a table that cannot be read or
+// is malformed gives no result at all, only its faults with the file and line.
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -7,6 +10,7 @@
 
 #include "app/tool/ToolCommands.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
 #include "game/locale/CSVAsset.h"
 #include "game/locale/Languages.h"
 #include "game/locale/TranslationCheck.h"
@@ -16,16 +20,16 @@
 namespace orvanta::tool {
 namespace {
 
-// The table of --csv FILE (its text kept in `storage`), else the one built into the game. False,
-// with a message, when the file cannot be read.
-bool ReadTable(const std::optional<std::string>& csvPath, std::string& storage, CSVAsset& table) {
+// The table of --csv FILE (its text kept in `storage`, its name the path), else the one built into
+// the game. False, with a message, when the file cannot be read.
+bool ReadTable(const char* command, const std::optional<std::string>& csvPath, std::string& storage, CSVAsset& table) {
     if (!csvPath) {
         table = AllLanguagesAsset();
         return true;
     }
     engine::Result<std::string> read = engine::ReadTextFile(*csvPath);
     if (!read) {
-        std::fprintf(stderr, "orvanta-tool: %s\n", read.error().c_str());
+        std::fprintf(stderr, "orvanta-tool %s: %s\n", command, read.error().c_str());
         return false;
     }
     storage = std::move(read).value();
@@ -33,16 +37,24 @@ bool ReadTable(const std::optional<std::string>& csvPath, std::string& storage, 
     return true;
 }
 
-// A text on one line: line feeds written as the table writes them, "\n".
-std::string OneLine(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += "\\n";
-        else
-            out += c;
+// Prints each fault as "FILE:LINE:COLUMN: reason" (or "FILE:LINE:", or "FILE:" for the text as a
+// whole); true when there was any.
+bool PrintFaults(const char* command, const CSVAsset& table, const std::vector<TableFault>& faults) {
+    for (const TableFault& fault : faults) {
+        std::string where = table.name;
+        if (fault.line > 0) where += ":" + std::to_string(fault.line);
+        if (fault.column > 0) where += ":" + std::to_string(fault.column);
+        std::fprintf(stderr, "orvanta-tool %s: %s: %s\n", command, where.c_str(), fault.reason.c_str());
     }
-    return out;
+    return !faults.empty();
+}
+
+void PrintJson(const engine::Json& json) { std::printf("%s\n", engine::DumpJson(json).c_str()); }
+
+engine::Json List(const std::vector<std::string>& keys) {
+    engine::Json list = engine::Json::array();
+    for (const std::string& key : keys) list.push_back(key);
+    return list;
 }
 
 }  // namespace
@@ -51,13 +63,17 @@ int Translate(const std::vector<std::string>& args) {
     std::optional<std::string> csv, language;
     std::vector<std::string> keys;
     for (size_t i = 0; i < args.size(); ++i) {
-        if ((args[i] == "--csv" || args[i] == "--lang") && i + 1 < args.size()) {
+        const bool option = args[i] == "--csv" || args[i] == "--lang";
+        if (option && i + 1 < args.size()) {
             (args[i] == "--csv" ? csv : language) = args[i + 1];
             ++i;
-        } else if (args[i] == "--csv" || args[i] == "--lang") {
+        } else if (option) {
             std::fprintf(stderr, "orvanta-tool translate: %s needs a value\n", args[i].c_str());
             return 2;
-        } else {
+        } else if (args[i].starts_with("--")) {
+            std::fprintf(stderr, "orvanta-tool translate: unknown option '%s'\n", args[i].c_str());
+            return 2;
+        } else if (std::find(keys.begin(), keys.end(), args[i]) == keys.end()) {
             keys.push_back(args[i]);
         }
     }
@@ -71,11 +87,32 @@ int Translate(const std::vector<std::string>& args) {
     }
     std::string storage;
     CSVAsset table;
-    if (!ReadTable(csv, storage, table)) return 1;
+    if (!ReadTable("translate", csv, storage, table)) return 1;
+    if (PrintFaults("translate", table, FindTableFaults(table.csvFile.value_or(""), *language))) return 1;
     TranslationManager::appStrings.reset();
-    const bool loaded = TranslationManager::LoadTranslations(&table, *language);
-    for (const std::string& key : keys) std::printf("%s\n", OneLine(TranslationManager::Text(key)).c_str());
-    return loaded ? 0 : 1;
+    if (!TranslationManager::LoadTranslations(&table, *language)) return 1;
+
+    // The table as the game reads it: a key without a line (or without this language's cell) is
+    // missing, one whose cell holds no text is empty; the game shows its fallback for both.
+    engine::Json texts = engine::Json::object();
+    std::vector<std::string> missing, empty;
+    for (const std::string& key : keys) {
+        const auto found = TranslationManager::appStrings->find(key);
+        if (found == TranslationManager::appStrings->end())
+            missing.push_back(key);
+        else if (found->second.empty())
+            empty.push_back(key);
+        else
+            texts[key] = found->second;
+    }
+    for (const std::string& key : missing)
+        std::fprintf(stderr, "orvanta-tool translate: %s: no %s text for '%s' (no line, or no cell in its column)\n",
+                     table.name.c_str(), language->c_str(), key.c_str());
+    for (const std::string& key : empty)
+        std::fprintf(stderr, "orvanta-tool translate: %s: the %s cell of '%s' is empty\n", table.name.c_str(),
+                     language->c_str(), key.c_str());
+    PrintJson({{"language", *language}, {"texts", texts}, {"missing", List(missing)}, {"empty", List(empty)}});
+    return missing.empty() && empty.empty() ? 0 : 1;
 }
 
 int Translations(const std::vector<std::string>& args) {
@@ -86,22 +123,25 @@ int Translations(const std::vector<std::string>& args) {
     }
     std::string storage;
     CSVAsset table;
-    if (!ReadTable(args.size() == 3 ? std::optional<std::string>(args[2]) : std::nullopt, storage, table)) return 1;
+    if (!ReadTable("translations", args.size() == 3 ? std::optional<std::string>(args[2]) : std::nullopt, storage, table))
+        return 1;
     const std::vector<std::string> required = GameContentTranslationKeys();
     const TranslationCheckReport report = CheckTranslations(table.csvFile.value_or(""), required);
+    if (PrintFaults("translations", table, report.faults)) return 1;
+
+    engine::Json languages = engine::Json::object();
     for (const TranslationCheckReport::Language& language : report.languages) {
-        if (!language.inHeader) {
-            std::printf("%s: no column in the header (%zu keys missing)\n", language.name.c_str(), report.keys.size());
-            continue;
-        }
-        if (language.missing.empty() && language.empty.empty()) continue;
-        std::printf("%s: %zu missing, %zu empty\n", language.name.c_str(), language.missing.size(), language.empty.size());
-        for (const std::string& key : language.missing) std::printf("  missing  %s\n", key.c_str());
-        for (const std::string& key : language.empty) std::printf("  empty    %s\n", key.c_str());
+        languages[language.name] = {
+            {"column", language.inHeader}, {"missing", List(language.missing)}, {"empty", List(language.empty)}};
+        if (!language.inHeader)
+            std::fprintf(stderr, "orvanta-tool translations: %s: the header has no column for %s\n", table.name.c_str(),
+                         language.name.c_str());
+        else if (!language.missing.empty() || !language.empty.empty())
+            std::fprintf(stderr, "orvanta-tool translations: %s: %s: %zu keys missing, %zu empty\n", table.name.c_str(),
+                         language.name.c_str(), language.missing.size(), language.empty.size());
     }
-    if (!report.ok()) return 1;
-    std::printf("%zu keys, each with a text in all %zu languages\n", report.keys.size(), kLanguageNames.size());
-    return 0;
+    PrintJson({{"keys", report.keys.size()}, {"languages", languages}});
+    return report.ok() ? 0 : 1;
 }
 
 }  // namespace orvanta::tool

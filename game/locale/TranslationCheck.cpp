@@ -8,8 +8,70 @@
 #include "game/locale/TranslationManager.h"
 
 namespace orvanta {
+namespace {
+
+// The line breaks in a stretch of text: CR LF, a lone CR and a lone LF count one each.
+size_t LineBreaks(std::string_view text) {
+    size_t breaks = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || text[i] == '\r') ++breaks;
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    }
+    return breaks;
+}
+
+// The character at a byte offset of a UTF-8 line, counted from 1.
+size_t ColumnOf(std::string_view line, size_t offset) {
+    size_t column = 1;
+    for (size_t i = 0; i < offset; ++i)
+        if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++column;
+    return column;
+}
+
+// The offset of the double quote that opened a cell still open at the end of the line, following
+// the quoted-cell rule (every quote flips the flag; a comma only ends a cell outside quotes); npos
+// when the line ends outside quotes.
+size_t UnclosedQuote(std::string_view line) {
+    bool inQuotes = false;
+    size_t opened = std::string_view::npos;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] != '"') continue;
+        inQuotes = !inQuotes;
+        if (inQuotes) opened = i;
+    }
+    return inQuotes ? opened : std::string_view::npos;
+}
+
+}  // namespace
+
+std::vector<TableFault> FindTableFaults(std::string_view csvText, std::string_view language) {
+    std::vector<TableFault> faults;
+    const std::vector<std::string_view> lines = TranslationManager::SplitCsvLines(csvText);
+    if (lines.empty()) {
+        faults.push_back({0, 0, "the table has no line, not even the header of the key and language columns"});
+        return faults;
+    }
+    // The lines are views into the text: the breaks before each one give its number in the file.
+    size_t lineNumber = 1 + LineBreaks(csvText.substr(0, static_cast<size_t>(lines.front().data() - csvText.data())));
+    if (!language.empty()) {
+        const std::vector<std::string_view> header = TranslationManager::SplitCsvHeader(lines.front());
+        if (std::find(header.begin(), header.end(), language) == header.end())
+            faults.push_back({lineNumber, 0, "the header has no column named \"" + std::string(language) + "\""});
+    }
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const size_t previousEnd = static_cast<size_t>(lines[i - 1].data() + lines[i - 1].size() - csvText.data());
+        const size_t start = static_cast<size_t>(lines[i].data() - csvText.data());
+        lineNumber += LineBreaks(csvText.substr(previousEnd, start - previousEnd));
+        const size_t quote = UnclosedQuote(lines[i]);
+        if (quote == std::string_view::npos) continue;
+        faults.push_back({lineNumber, ColumnOf(lines[i], quote),
+                          "the quoted cell that opens here is never closed, so the rest of the line reads as one cell"});
+    }
+    return faults;
+}
 
 bool TranslationCheckReport::ok() const {
+    if (!faults.empty()) return false;
     return std::all_of(languages.begin(), languages.end(), [](const Language& l) {
         return l.inHeader && l.missing.empty() && l.empty.empty();
     });
@@ -17,6 +79,7 @@ bool TranslationCheckReport::ok() const {
 
 TranslationCheckReport CheckTranslations(std::string_view csvText, std::span<const std::string> required) {
     TranslationCheckReport report;
+    report.faults = FindTableFaults(csvText);
     const std::vector<std::string_view> lines = TranslationManager::SplitCsvLines(csvText);
     std::vector<std::string_view> header;
     if (!lines.empty()) header = TranslationManager::SplitCsvHeader(lines.front());

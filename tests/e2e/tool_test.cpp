@@ -1,10 +1,17 @@
 // orvanta-tool as a player, a modder or a script runs it: output, exit codes, errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 
 #include "engine/platform/Json.h"
+#include "game/locale/Languages.h"
 #include "tests/support/RunCommand.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -32,9 +39,6 @@ TEST_P(ToolCommands, ExitWithTheirDocumentedCodes) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToolCommands,
     ::testing::Values(ToolCase{"--help", 0, "orbit"}, ToolCase{"", 2, "Usage"}, ToolCase{"warp", 2, "unknown command"},
-                      ToolCase{"translations check", 0, "each with a text in all 12 languages"},
-                      ToolCase{"translate --lang french window.close", 0, "Fermer"},
-                      ToolCase{"translate --lang klingon window.close", 2, "unknown language"},
                       ToolCase{"orbit kepler --M 1 --e 0.5", 0, "EccentricAnomaly"},
                       ToolCase{"orbit kepler --M one --e 0.5", 2, "orvanta-tool orbit"},
                       ToolCase{"orbit bodies", 0, "Earth"},
@@ -49,6 +53,165 @@ TEST(ToolCommands, OrbitElementsOfACircularOrbitAreConsistentJson) {
     ASSERT_TRUE(parsed.ok()) << parsed.error();
     EXPECT_NEAR(parsed.value()["Eccentricity"].get<double>(), 0.0, 1e-6);
     EXPECT_NEAR(parsed.value()["SemiMajorAxis"].get<double>(), 7e6, 1.0);
+}
+
+// --- translate and translations check ----------------------------------------------------------
+
+// A run with its two streams apart: the JSON result on standard output, diagnostics on standard
+// error.
+struct Streams {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+Streams ToolStreams(const std::string& arguments, const engine::test::TempDir& dir) {
+    const std::filesystem::path errPath = dir / "stderr.txt";
+    const CommandResult run =
+        engine::test::RunCommand("(" + std::string(ORVANTA_TOOL) + " " + arguments + " 2>'" + errPath.string() + "')");
+    std::ifstream in(errPath, std::ios::binary);
+    std::ostringstream err;
+    err << in.rdbuf();
+    return {run.exitCode, run.output, err.str()};
+}
+
+// `csv` (when given) is written to table.csv in the run's folder; "TABLE" in the arguments and in
+// `errContains` stands for its path.
+struct TranslateCase {
+    const char* name;
+    const char* csv;          // null: the table built into the game
+    const char* arguments;
+    int exitCode;
+    const char* json;         // the whole of standard output as JSON; null: nothing on standard output
+    const char* errContains;  // null: nothing on standard error
+};
+
+void PrintTo(const TranslateCase& c, std::ostream* os) { *os << c.name; }
+
+std::string WithTable(std::string text, const std::filesystem::path& table) {
+    for (size_t at = text.find("TABLE"); at != std::string::npos; at = text.find("TABLE", at))
+        text.replace(at, 5, table.string());
+    return text;
+}
+
+class TranslateCommand : public ::testing::TestWithParam<TranslateCase> {};
+
+TEST_P(TranslateCommand, PrintsTheTextsAsJsonAndSaysWhatWasMissing) {
+    const TranslateCase& c = GetParam();
+    engine::test::TempDir dir;
+    const std::filesystem::path table = dir / "table.csv";
+    if (c.csv) std::ofstream(table, std::ios::binary) << c.csv;
+    const Streams run = ToolStreams(WithTable(c.arguments, table), dir);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
+    if (c.json) {
+        auto parsed = engine::ParseJson(run.out, "standard output");
+        ASSERT_TRUE(parsed.ok()) << parsed.error() << "\n" << run.out;
+        EXPECT_EQ(parsed.value(), engine::Json::parse(c.json)) << run.out;
+    } else {
+        EXPECT_EQ(run.out, "");
+    }
+    if (c.errContains)
+        EXPECT_NE(run.err.find(WithTable(c.errContains, table)), std::string::npos) << run.err;
+    else
+        EXPECT_EQ(run.err, "");
+}
+
+constexpr const char* kTable =
+    "key,english,french\n"
+    "greeting,\"Hello, world\",\"Bonjour,\\nle monde\"\n"
+    "blank,Blank,\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TranslateCommand,
+    ::testing::Values(
+        TranslateCase{"KeyPresentInTheGamesTable", nullptr, "translate --lang french window.close", 0,
+                      R"({"language":"french","texts":{"window.close":"Fermer"},"missing":[],"empty":[]})", nullptr},
+        TranslateCase{"QuotedCommaAndLineFeed", kTable, "translate --csv TABLE --lang french greeting", 0,
+                      R"({"language":"french","texts":{"greeting":"Bonjour,\nle monde"},"missing":[],"empty":[]})",
+                      nullptr},
+        TranslateCase{"KeyMissing", kTable, "translate --csv TABLE --lang english greeting farewell", 1,
+                      R"({"language":"english","texts":{"greeting":"Hello, world"},"missing":["farewell"],"empty":[]})",
+                      "farewell"},
+        TranslateCase{"KeyWithAnEmptyCell", kTable, "translate --csv TABLE --lang french blank", 1,
+                      R"({"language":"french","texts":{},"missing":[],"empty":["blank"]})", "blank"},
+        TranslateCase{"HeaderOnlyTable", "key,english,french\n", "translate --csv TABLE --lang french greeting", 1,
+                      R"({"language":"french","texts":{},"missing":["greeting"],"empty":[]})", "greeting"},
+        TranslateCase{"EmptyFile", "", "translate --csv TABLE --lang french greeting", 1, nullptr, "TABLE: "},
+        // The quote opened in column 8 of line 4 (line 2 is blank) runs to the end of its line.
+        TranslateCase{"UnbalancedQuote", "key,english,french\n\ngreeting,Hello,Bonjour\nbroken,\"Two, Deux\nlast,Last,Fin\n",
+                      "translate --csv TABLE --lang french greeting", 1, nullptr, "TABLE:4:8: "},
+        TranslateCase{"LanguageNotInTheHeader", "key,english\ngreeting,Hello\n",
+                      "translate --csv TABLE --lang french greeting", 1, nullptr, "TABLE:1: "},
+        TranslateCase{"UnreadableTable", nullptr, "translate --csv /nonexistent/table.csv --lang french greeting", 1,
+                      nullptr, "/nonexistent/table.csv"},
+        TranslateCase{"UnknownLanguage", nullptr, "translate --lang klingon window.close", 2, nullptr, "unknown language"},
+        TranslateCase{"NoKey", nullptr, "translate --lang french", 2, nullptr, "Usage"},
+        TranslateCase{"OptionWithoutValue", nullptr, "translate window.close --lang", 2, nullptr, "--lang"},
+        TranslateCase{"UnknownOption", nullptr, "translate --language french window.close", 2, nullptr, "--language"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TranslationsCheck, TheGamesTableHasATextForEveryKeyInEveryLanguage) {
+    engine::test::TempDir dir;
+    const Streams run = ToolStreams("translations check", dir);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    auto parsed = engine::ParseJson(run.out, "standard output");
+    ASSERT_TRUE(parsed.ok()) << parsed.error() << "\n" << run.out;
+    const engine::Json& report = parsed.value();
+    EXPECT_GT(report["keys"].get<int>(), 100);
+    ASSERT_EQ(report["languages"].size(), orvanta::kLanguageNames.size());
+    for (std::string_view name : orvanta::kLanguageNames) {
+        const engine::Json& language = report["languages"][std::string(name)];
+        EXPECT_EQ(language, engine::Json::parse(R"({"column":true,"missing":[],"empty":[]})")) << name;
+    }
+}
+
+TEST(TranslationsCheck, ReportsKeysWithoutATextPerLanguage) {
+    engine::test::TempDir dir;
+    // Only English and French have a column; the short line has no French cell.
+    std::ofstream(dir / "table.csv") << "key,english,french\nshort,Short\nblank,Blank,\nfull,Full,Plein\n";
+    const Streams run = ToolStreams("translations check --csv '" + (dir / "table.csv").string() + "'", dir);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("french"), std::string::npos) << run.err;
+    auto parsed = engine::ParseJson(run.out, "standard output");
+    ASSERT_TRUE(parsed.ok()) << parsed.error() << "\n" << run.out;
+    const engine::Json& languages = parsed.value()["languages"];
+    const auto has = [](const engine::Json& list, const char* key) {
+        return std::find(list.begin(), list.end(), engine::Json(key)) != list.end();
+    };
+    const engine::Json& english = languages["english"];
+    const engine::Json& french = languages["french"];
+    EXPECT_TRUE(english["column"].get<bool>());
+    EXPECT_FALSE(has(english["missing"], "short"));
+    EXPECT_FALSE(has(english["missing"], "full"));
+    EXPECT_TRUE(has(french["missing"], "short"));
+    EXPECT_TRUE(has(french["empty"], "blank"));
+    EXPECT_FALSE(has(french["missing"], "full"));
+    EXPECT_FALSE(has(french["empty"], "full"));
+    // The keys the game forms from its content are required too: this table lacks them.
+    EXPECT_TRUE(has(english["missing"], "window.close") || has(english["missing"], "Fuel Tank.displayname"));
+    EXPECT_FALSE(languages["german"]["column"].get<bool>());
+    EXPECT_TRUE(has(languages["german"]["missing"], "full"));
+}
+
+TEST(TranslationsCheck, AMalformedTableIsReportedWithItsFileAndLine) {
+    engine::test::TempDir dir;
+    const std::string table = (dir / "table.csv").string();
+    std::ofstream(table) << "key,english\r\nfirst,First\r\nsecond,\"Second\r\n";
+    const Streams run = ToolStreams("translations check --csv '" + table + "'", dir);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(table + ":3:8: "), std::string::npos) << run.err;
+}
+
+TEST(TranslationsCheck, BadArgumentsExitWithTwo) {
+    engine::test::TempDir dir;
+    for (const char* arguments : {"translations", "translations verify", "translations check --csv", "translations check extra"}) {
+        const Streams run = ToolStreams(arguments, dir);
+        EXPECT_EQ(run.exitCode, 2) << arguments;
+        EXPECT_EQ(run.out, "") << arguments;
+        EXPECT_NE(run.err.find("Usage"), std::string::npos) << arguments;
+    }
 }
 
 }  // namespace
