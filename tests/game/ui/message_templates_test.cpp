@@ -16,7 +16,7 @@
 #include "game/ui/MessageTemplates.h"
 #include "game/ui/UIFade.h"
 #include "game/world/CallScene.h"
-#include "game/world/TemplateWindow.h"
+#include "game/ui/TemplateWindow.h"
 
 namespace orvanta {
 namespace {

@@ -28,7 +28,7 @@
 #include "game/vehicle/Utility.h"
 #include "game/world/CallScene.h"
 #include "game/world/RocketSave.h"
-#include "game/world/TemplateWindow.h"
+#include "game/ui/TemplateWindow.h"
 #include "game/world/ThumbTaker.h"
 #include "tests/game/vehicle/VehicleFixture.h"
 #include "tests/support/TempDir.h"

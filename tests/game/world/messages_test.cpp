@@ -22,7 +22,7 @@
 #include "game/ui/UIFade.h"
 #include "game/ui/UITouched.h"
 #include "game/world/CallScene.h"
-#include "game/world/TemplateWindow.h"
+#include "game/ui/TemplateWindow.h"
 #include "tests/support/LogCapture.h"
 
 namespace orvanta {
