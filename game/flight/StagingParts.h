@@ -28,7 +28,7 @@ public:
     engine::Ref<engine::MeshRenderer> StageTexture;         // the stage marking, painted with the part
     std::shared_ptr<engine::Mesh> DecouplerFairingBaseMesh;  // the shroud's template: bottom ring at y = 0
     std::vector<std::shared_ptr<engine::Material>> StageMaterials;  // one per paint index
-    engine::Vector3 connectToPos;
+    engine::Vector3 connectToPos;                           // m, the attachment point in the part's frame
     float DisconnectImpulse = 10000.0f;                     // N*s
     engine::Ref<engine::AudioSource> audio;
     engine::Vector3 disconnectDirection{0.0f, 1.0f, 0.0f};  // in the separator's frame
@@ -46,7 +46,7 @@ public:
 
 class Fairing : public engine::Component, public PartEvents {
 public:
-    engine::Vector3 connectToPos;
+    engine::Vector3 connectToPos;     // m, the attachment point in the part's frame
     float DisconnectVelocity = 2.0f;  // m/s, how fast the halves drift apart
     engine::Ref<engine::AudioSource> audio;
     engine::Ref<Part> vab;

@@ -20,7 +20,9 @@ using engine::Vector3;
 
 namespace {
 
-CelestialBody* BodyOf(const GameObject* object) { return object ? object->GetComponent<CelestialBody>() : nullptr; }
+CelestialBody* BodyOf(const GameObject* object) {
+    return object ? object->GetComponent<CelestialBody>() : nullptr;
+}
 
 // Shows the marker of that name at a position relative to the root times the map scale, when the
 // marker is shown at all.

@@ -25,7 +25,8 @@ void WireGameLayers() {
         return editor && editor->NextInstantiate == 0 && editor->Tool == ConstructionHandler::ToolTypes::Build;
     };
     PlanetManager::flightState = [] {
-        return PlanetManager::FlightState{RocketManagement::SimulationTime, RocketManagement::RocketFocused.get() != nullptr,
+        return PlanetManager::FlightState{RocketManagement::SimulationTime,
+                                          RocketManagement::RocketFocused.get() != nullptr,
                                           RocketManagement::NearestPlanet.get()};
     };
 }
