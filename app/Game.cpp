@@ -14,6 +14,7 @@
 #include "engine/platform/Png.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Graphics.h"
+#include "game/scenes/GameWiring.h"
 
 namespace orvanta {
 namespace {
@@ -72,6 +73,7 @@ int RunGame(const LaunchOptions& options) {
     engine::Log::Info(std::string("Orvanta ") + ORVANTA_VERSION + " starting (" + ModeName(options.graphics) +
                       "), data in " + engine::Paths::DataRoot().string());
     if (options.seed) engine::Random::Global().Seed(*options.seed);
+    WireGameLayers();
 
     // The renderer outlives the world, so the scene's meshes and textures leave the card with it.
     engine::Graphics graphics(GraphicsFor(options));

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "app/tool/ToolCommands.h"
+#include "game/scenes/GameWiring.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    orvanta::WireGameLayers();
     const auto& commands = orvanta::tool::Commands();
     auto usage = [&](std::FILE* out) {
         std::fputs("Usage: orvanta-tool COMMAND [ARGS...]\n\nCommands:\n", out);

@@ -11,9 +11,10 @@
 #include "engine/render/Material.h"
 #include "game/content/PartsCatalogue.h"
 #include "game/flight/PartGravity.h"
-#include "game/vehicle/SpacecraftBuilder.h"
+#include "game/flight/StagingParts.h"
 #include "game/vehicle/Utility.h"
 #include "game/vehicle/VehicleLinks.h"
+#include "game/world/SpacecraftBuilder.h"
 #include "game/world/WorldManager.h"
 
 namespace {

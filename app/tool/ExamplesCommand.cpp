@@ -42,6 +42,7 @@
 #include "engine/render/Material.h"
 #include "engine/ui/Canvas.h"
 #include "game/content/PartsCatalogue.h"
+#include "game/flight/StagingParts.h"
 #include "game/locale/CSVAsset.h"
 #include "game/locale/TranslationManager.h"
 #include "game/ui/MessageTemplates.h"

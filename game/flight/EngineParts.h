@@ -45,13 +45,13 @@ public:
     engine::Vector3 GimbalReferenceDirection;           // computed
     engine::Ref<engine::AudioSource> sound;             // computed
     float Power = 0.0f;               // commanded power, 0 to 10 (1 for a solid rocket)
-    float totalPower = 0.0f;          // delivered power
+    float totalPower = 0.0f;          // delivered power, 0 to 10
     int32_t particleintensity = 1;
     float Efficiency = 250.0f;        // mass flow at power P: Thrust / (Efficiency * 10) * P kg/s
     engine::Ref<Part> partComponent;                    // computed
-    float temperature = 0.0f;
-    float FireIntensity = 0.0f;
-    float distToCamera = 0.0f;
+    float temperature = 0.0f;         // K
+    float FireIntensity = 0.0f;       // the flame's strength, 0 (out) to 1 (full power)
+    float distToCamera = 0.0f;        // m, from the camera (the sound's loudness)
     engine::Ref<RocketController> hi;                   // computed
     engine::Vector3 OriginalNozzleDirection{0.0f, 1.0f, 0.0f};  // thrust axis in the engine's frame
     float gimbalFactor = 9.0f;        // inverse steering strength; 0 disables gimballing
@@ -64,18 +64,18 @@ public:
     bool NoCooling = false;
     std::vector<engine::Ref<pipeManager>> FuelSources;
     engine::Ref<engine::Transform> Propeller;  // the rotating blades
-    float PropellerRotationSpeed = 10.0f;
+    float PropellerRotationSpeed = 10.0f;     // degrees per second of the blades, per unit of power
     engine::Ref<engine::Rigidbody> rocket;
     bool EngineOn = false;
     float Thrust = 0.0f;                       // N per unit of power
     engine::Ref<engine::ParticleSystem> smoke;
     engine::Ref<engine::AudioSource> sound;
-    float currentPower = 0.0f;
-    float totalPower = 0.0f;
-    float Efficiency = 0.6f;
+    float currentPower = 0.0f;                 // commanded power, 0 to 10
+    float totalPower = 0.0f;                   // delivered power, 0 to 10
+    float Efficiency = 0.6f;                   // s, as RocketEngine::Efficiency (the catalogue sets it)
     engine::Ref<Part> vab;
-    float temperature = 0.0f;
-    float distToCamera = 0.0f;
+    float temperature = 0.0f;                  // K
+    float distToCamera = 0.0f;                 // m, from the camera (the sound's loudness)
 };
 
 // The tank's display of its measures.

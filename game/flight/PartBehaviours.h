@@ -31,7 +31,7 @@ public:
     engine::Ref<engine::GameObject> ParachuteCloth;    // the canopy
     engine::Ref<engine::GameObject> DestroyParticles;  // the cut-away effect
     engine::Ref<Part> vab;
-    float DragCoefficient = 40.0f;
+    float DragCoefficient = 40.0f;   // no unit: the open canopy's drag coefficient
     float opened_percentage = 0.0f;  // 0 to 1
     engine::Ref<PartGravity> pg;
 };
@@ -51,7 +51,7 @@ class RCS : public engine::Component {
 public:
     float Thrust = 0.0f;  // N
     engine::Ref<engine::Transform> Gas1, Gas2, Gas3, Gas4;  // the four plumes
-    float flowRate = 1.0f;
+    float flowRate = 1.0f;  // kg/s of propellant at full thrust
     engine::Ref<engine::AudioSource> audio;
     std::vector<engine::Ref<pipeManager>> FuelSources;
 };
@@ -63,35 +63,35 @@ public:
     bool opened = false;
     std::vector<engine::Ref<engine::Transform>> retractObjects;
     // One value per object, for the extended and the normal pose.
-    std::vector<float> extendAngles, normalAngles;
-    std::vector<float> extendPos, normalPos;
-    std::vector<float> extendScales, normalScales;
+    std::vector<float> extendAngles, normalAngles;  // degrees
+    std::vector<float> extendPos, normalPos;        // m, in the parent's frame
+    std::vector<float> extendScales, normalScales;  // factors on the object's size
     bool changeScale = true, changeRotation = true, changePosition = true;
     // The axis (0 x, 1 y, 2 z) each kind of change acts on.
     int32_t localEulerAnglesAxis = 0, positionAxis = 0, scaleAxis = 0;
-    std::vector<float> targetAngles, targetPos, targetScales;  // the lists aimed at
-    std::vector<float> refAngles, refPos, refScales;           // work arrays
+    std::vector<float> targetAngles, targetPos, targetScales;  // the lists aimed at (degrees, m, factors)
+    std::vector<float> refAngles, refPos, refScales;           // work arrays (degrees, m, factors)
     float transitionTime = 0.5f;  // s (0.25 in the assembly building)
-    std::vector<float> elapsedTimes;
+    std::vector<float> elapsedTimes;  // s into each object's transition
 };
 
 // A driven wheel; its physics is a wheel collider on the part's first child.
 class Wheel : public engine::Component {
 public:
     engine::Ref<engine::Transform> visualWheel;
-    float Torque = 5.0f;
-    float maxSteerAngle = 5.0f;  // degrees
-    float rotationVelocity = 0.0f;
-    float sideWaysWheelFriction = 1.0f;
-    float rotationSpeed = 5.0f;
+    float Torque = 5.0f;                  // N*m, the motor's
+    float maxSteerAngle = 5.0f;           // degrees
+    float rotationVelocity = 0.0f;        // degrees per second of the visible wheel
+    float sideWaysWheelFriction = 1.0f;   // no unit: the wheel collider's sideways grip factor
+    float rotationSpeed = 5.0f;           // degrees of the visible wheel per metre rolled
     engine::Ref<engine::Transform> wheelMesh;
     engine::Ref<RocketController> hi;
 };
 
 class StaticWheel : public engine::Component {
 public:
-    float rotationVelocity = 0.0f;
-    float rotationSpeed = 5.0f;
+    float rotationVelocity = 0.0f;  // degrees per second of the visible wheel
+    float rotationSpeed = 5.0f;     // degrees of the visible wheel per metre rolled
     engine::Ref<engine::Transform> wheelMesh;
 };
 
@@ -101,9 +101,9 @@ public:
     engine::Ref<engine::Light> lampLight;
     bool isOn = false;
     float transitionTime = 0.5f;  // s
-    float targetIntensity = 0.0f;
-    float currentIntensity = 0.0f;
-    float intensityVelocity = 0.0f;
+    float targetIntensity = 0.0f;    // the light's intensity (engine::Light, no unit) aimed at
+    float currentIntensity = 0.0f;   // the light's intensity now
+    float intensityVelocity = 0.0f;  // intensity per second, the smoothing's rate of change
 };
 
 }  // namespace orvanta

@@ -47,15 +47,15 @@ public:
     float Distance = 0.0f;          // m, from the nearest body's centre
     float Altitude = 100000.0f;     // m, above the nearest body's ocean
     bool hasLanded = false;
-    float hasNotLandedTimer = 0.0f;
+    float hasNotLandedTimer = 0.0f;  // s since the vehicle last touched the ground
     bool inAtmosphereLastFrame = false;
     bool inStableOrbitLastFrame = false;
-    float externalPressure = 0.0f;
-    engine::Vector3 Drag;
+    float externalPressure = 0.0f;  // the air's pressure outside, in sea-level atmospheres (0 in vacuum)
+    engine::Vector3 Drag;           // N, the air's force on the vehicle, in the scene's frame
     std::shared_ptr<engine::Material> ReentryMaterial;  // this vehicle's own heating material
     float ThrottlePower = 0.0f;     // 0 to 10 for the engines
     float AT = 0.0f;                // depth in the atmosphere, 0 at the top, 1 at sea level
-    float maxTemperature = 0.0f;
+    float maxTemperature = 0.0f;    // K, of the hottest part
     int32_t maxTemperaturePartType = 0;
     engine::Ref<engine::Renderer> SonicBoom;
     std::vector<engine::Ref<Part>> parts;  // the part cache, in child order
@@ -63,7 +63,7 @@ public:
     engine::Ref<engine::Transform> sunTransform;
     // Shared with the stages split off this vehicle: one list for all of them.
     std::shared_ptr<std::vector<std::string>> accomplishments = std::make_shared<std::vector<std::string>>();
-    float parachuteEffect = 0.0f;
+    float parachuteEffect = 0.0f;   // no unit: the drag coefficient the open parachutes add
     bool requestedDestroy = false;
     float Height = 0.0f;            // m above the terrain below
 
@@ -88,7 +88,7 @@ public:
 
 private:
     struct Extent {
-        float top, bottom;
+        float top, bottom;  // m along the root's up axis
     };
     Extent VerticalExtent() const;
     // Puts the root at a new pose while every direct child keeps its pose in the scene.

@@ -6,9 +6,9 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/vehicle/Part.h"
 #include "game/vehicle/Utility.h"
-#include "game/world/CallScene.h"
 
 namespace orvanta {
 namespace {
@@ -41,7 +41,7 @@ void StageSeparator::AdaptFairing() {
     }
     engine::MeshFilter* filter = shroud->GetComponent<engine::MeshFilter>();
     if (filter) filter->setSharedMesh(nullptr);
-    if (CallScene::VABMode && !self->isPartOfMainRocket) return;
+    if (PartHooks::InAssemblyBuilding() && !self->isPartOfMainRocket) return;
 
     // A part that sits right on top, at least as wide, closes the end itself.
     for (const int32_t id : self->id_connected) {
@@ -60,7 +60,7 @@ void StageSeparator::AdaptFairing() {
     for (const engine::Transform* child : vehicle->children()) {
         const Part* part = child->gameObject().GetComponent<Part>();
         if (!part || part == self || !part->allowCoverEnd) continue;
-        if (CallScene::VABMode && !part->isPartOfMainRocket) continue;
+        if (PartHooks::InAssemblyBuilding() && !part->isPartOfMainRocket) continue;
         const Above above = Locate(transform(), *child);
         if (!above.onAxis) continue;
         const float gap = std::fabs(above.p.y - part->Height - self->Height);
@@ -90,6 +90,21 @@ void StageSeparator::AdaptFairing() {
     mesh->setUv(base.uv());
     mesh->setTriangles(base.triangles());
     filter->setSharedMesh(std::move(mesh));
+}
+
+void StageSeparator::OnPainted(int32_t color) {
+    if (StageTexture && color >= 0 && static_cast<size_t>(color) < StageMaterials.size())
+        StageTexture->setSharedMaterial(StageMaterials[static_cast<size_t>(color)]);
+}
+
+bool Fairing::OnResized(Part& part) {
+    part.SimpleAdaptFairing();
+    return true;
+}
+
+void UpdateFairings(const engine::GameObject& root) {
+    for (engine::Transform* child : root.transform().children())
+        if (StageSeparator* separator = child->gameObject().GetComponent<StageSeparator>()) separator->AdaptFairing();
 }
 
 }  // namespace orvanta

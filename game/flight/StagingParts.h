@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector3.h"
+#include "game/vehicle/PartHooks.h"
 
 namespace engine {
 class AudioSource;
@@ -21,13 +22,13 @@ namespace orvanta {
 class Part;
 class RocketController;
 
-class StageSeparator : public engine::Component {
+class StageSeparator : public engine::Component, public PartEvents {
 public:
     engine::Ref<engine::GameObject> DecouplerFairing;       // shows the interstage shroud
     engine::Ref<engine::MeshRenderer> StageTexture;         // the stage marking, painted with the part
     std::shared_ptr<engine::Mesh> DecouplerFairingBaseMesh;  // the shroud's template: bottom ring at y = 0
     std::vector<std::shared_ptr<engine::Material>> StageMaterials;  // one per paint index
-    engine::Vector3 connectToPos;
+    engine::Vector3 connectToPos;                           // m, the attachment point in the part's frame
     float DisconnectImpulse = 10000.0f;                     // N*s
     engine::Ref<engine::AudioSource> audio;
     engine::Vector3 disconnectDirection{0.0f, 1.0f, 0.0f};  // in the separator's frame
@@ -37,15 +38,23 @@ public:
     // Sizes the separator's ring and rebuilds the interstage shroud up to the nearest part above
     // that can close it, when there is a gap between them.
     void AdaptFairing();
+
+    bool OnResized(Part&) override { return false; }
+    // The stage marking takes the stage material of the paint index, when there is one.
+    void OnPainted(int32_t color) override;
 };
 
-class Fairing : public engine::Component {
+class Fairing : public engine::Component, public PartEvents {
 public:
-    engine::Vector3 connectToPos;
+    engine::Vector3 connectToPos;     // m, the attachment point in the part's frame
     float DisconnectVelocity = 2.0f;  // m/s, how fast the halves drift apart
     engine::Ref<engine::AudioSource> audio;
     engine::Ref<Part> vab;
     bool alreadySeparated = false;
+
+    // The two halves follow the part's size (Part::SimpleAdaptFairing) instead of its resizable mesh.
+    bool OnResized(Part& part) override;
+    void OnPainted(int32_t) override {}
 };
 
 class CommandPart : public engine::Component {
@@ -54,5 +63,8 @@ public:
     float MaximumTorque = 10000000.0f;   // N*m
     engine::Ref<RocketController> hi;    // the flight controller, outside the assembly building
 };
+
+// Every stage separator directly under the root adapts its interstage shroud.
+void UpdateFairings(const engine::GameObject& root);
 
 }  // namespace orvanta

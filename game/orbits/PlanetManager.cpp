@@ -9,7 +9,6 @@
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
 #include "engine/render/Renderer.h"
-#include "game/flight/RocketManagement.h"
 #include "game/orbits/CelestialBody.h"
 #include "game/orbits/KeplerMath.h"
 
@@ -21,9 +20,8 @@ using engine::Vector3;
 
 namespace {
 
-CelestialBody* BodyOf(const engine::Ref<GameObject>& object) {
-    GameObject* o = object.get();
-    return o ? o->GetComponent<CelestialBody>() : nullptr;
+CelestialBody* BodyOf(const GameObject* object) {
+    return object ? object->GetComponent<CelestialBody>() : nullptr;
 }
 
 // Shows the marker of that name at a position relative to the root times the map scale, when the
@@ -43,7 +41,8 @@ void PlanetManager::Awake() {
 }
 
 void PlanetManager::Update() {
-    if (RocketManagement::RocketFocused && RocketManagement::NearestPlanet) UpdateAllPositions();
+    const FlightState flight = Flight();
+    if (flight.vehicleFocused && flight.nearestPlanet) UpdateAllPositions();
     PlanetAntiKraken();
 }
 
@@ -58,7 +57,7 @@ void PlanetManager::PlanetOrbit(CelestialBody& body) {
     const CelestialBody* parent = body.parent();
     if (!parent) return;
     KeplerMath::OrbitalElementsAfterTime(body.OE, parent->mu(),
-                                         engine::Time::deltaTime() * RocketManagement::SimulationTime);
+                                         engine::Time::deltaTime() * Flight().simulationTime);
     body.UpdateLocalState();
 }
 
@@ -73,7 +72,7 @@ void PlanetManager::RefreshAllPositions() {
     if (!rootBody) return;
     // D: the nearest body's position relative to the root.
     DoubleVector3 d;
-    if (const CelestialBody* nearest = BodyOf(RocketManagement::NearestPlanet)) {
+    if (const CelestialBody* nearest = BodyOf(Flight().nearestPlanet)) {
         d = nearest->localPosition;
         if (const CelestialBody* parent = nearest->parent()) d += parent->localPosition;
     }
@@ -81,11 +80,11 @@ void PlanetManager::RefreshAllPositions() {
     engine::World& w = world();
     rootBody->transform().setLocalPosition((-d).toVector3());
     for (const engine::Ref<GameObject>& planetObject : rootBody->childBodies) {
-        CelestialBody* planet = BodyOf(planetObject);
+        CelestialBody* planet = BodyOf(planetObject.get());
         if (!planet) continue;
         planet->transform().setLocalPosition((planet->localPosition - d).toVector3());
         for (const engine::Ref<GameObject>& moonObject : planet->childBodies) {
-            CelestialBody* moon = BodyOf(moonObject);
+            CelestialBody* moon = BodyOf(moonObject.get());
             if (!moon) continue;
             const DoubleVector3 fromRoot = planet->localPosition + moon->localPosition;
             moon->transform().setLocalPosition((fromRoot - d).toVector3());
@@ -105,7 +104,8 @@ void PlanetManager::PlanetAntiKraken() {
     GameObject* focus = Lookup(cameraFocus_, kCameraFocusName);
     const Vector3 focusPosition = focus ? focus->transform().position() : Vector3::zero();
     if (reallyFar && focus) reallyFar->transform().setPosition(focusPosition);
-    if (!RocketManagement::RocketFocused || !RocketManagement::NearestPlanet) return;
+    const FlightState flight = Flight();
+    if (!flight.vehicleFocused || !flight.nearestPlanet) return;
 
     const CelestialBody* rootBody = root();
     GameObject* sunMini = rootBody ? rootBody->MiniPlanet.get() : nullptr;

@@ -4,6 +4,8 @@
 // the bodies out around the nearest body (which then sits at the universe's origin), and swaps
 // bodies far from the scene origin for miniatures under "Orvanta_ReallyFar", so that full-size
 // models stay within single-precision reach.
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -20,6 +22,17 @@ public:
     static constexpr const char* kCameraFocusName = "Target";
     // Beyond this distance from the scene origin a body shows its miniature (m).
     static constexpr double kMiniatureDistance = 1e7;
+
+    // What the planets read from the flight driver, which sits above them (RocketManagement,
+    // game/flight); the game fills the slot at start (WireGameLayers, game/scenes). Empty: no
+    // vehicle in flight and simulated time standing still.
+    struct FlightState {
+        float simulationTime = 0.0f;                  // simulated seconds per real second
+        bool vehicleFocused = false;                  // a vehicle is under the player's control
+        engine::GameObject* nearestPlanet = nullptr;  // the body whose sphere of influence it is in
+    };
+    static inline std::function<FlightState()> flightState;
+    static FlightState Flight() { return flightState ? flightState() : FlightState{}; }
 
     const OrvantaPlanets* ep = nullptr;  // the planet catalogue, for the game's other readers
     // Map metres per metre: the map markers ("<body>_Map") stand at the bodies' positions relative

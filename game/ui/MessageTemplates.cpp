@@ -18,9 +18,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ui/InterfaceColors.h"
+#include "game/ui/TemplateWindow.h"
 #include "game/ui/UIFade.h"
-#include "game/world/CallScene.h"
-#include "game/world/TemplateWindow.h"
 
 namespace orvanta {
 namespace {
@@ -240,12 +239,6 @@ MessageLayers CreateMessageLayers(GameObject& canvas) {
     RectTransform& windows = Element(world, "GameWindows", canvas.transform(), {0.0f, 0.0f}, {1.0f, 1.0f},
                                      {0.5f, 0.5f}, {}, {});
     return {&fadeTexts.gameObject(), &windows.gameObject()};
-}
-
-void UseMessageTemplates(CallScene& callScene) {
-    callScene.TextTemplate = MakeFadeTextTemplate();
-    callScene.WindowTemplate = MakeWindowTemplate();
-    callScene.CheckmarkSprite = CheckmarkSprite();
 }
 
 }  // namespace orvanta

@@ -21,8 +21,6 @@ class Text;
 
 namespace orvanta {
 
-class CallScene;
-
 engine::Template MakeFadeTextTemplate();
 engine::Template MakeWindowTemplate();
 
@@ -42,8 +40,5 @@ struct MessageLayers {
     engine::GameObject* gameWindows = nullptr;
 };
 MessageLayers CreateMessageLayers(engine::GameObject& canvas);
-
-// Gives a scene's CallScene the game's fade-text and window templates and check mark.
-void UseMessageTemplates(CallScene& callScene);
 
 }  // namespace orvanta

@@ -10,11 +10,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/assembly/ConstructionHandler.h"
-#include "game/control/RocketController.h"
-#include "game/flight/RocketManagement.h"
-#include "game/flight/StagingParts.h"
-#include "game/world/CallScene.h"
+#include "game/vehicle/PartHooks.h"
 #include "game/vehicle/Utility.h"
 
 namespace orvanta {
@@ -48,7 +44,7 @@ void Part::Awake() {
     engine::MeshCollider* collider = ColliderOf(transform());
     if (!collider) return;
     if (adaptColliderModel) AdaptColliderModel();
-    if (!CallScene::VABMode) {
+    if (!PartHooks::InAssemblyBuilding()) {
         engine::GameObject& child0 = collider->gameObject();
         auto* filter = child0.GetComponent<engine::MeshFilter>();
         if (!filter) filter = &child0.AddComponent<engine::MeshFilter>();
@@ -58,14 +54,10 @@ void Part::Awake() {
 }
 
 void Part::Update() {
-    if (!CallScene::VABMode) {
+    if (!PartHooks::InAssemblyBuilding()) {
         engine::MeshCollider* collider = ColliderOf(transform());
         if (!collider) return;
-        // In docking control the focused vehicle's own parts do not collide.
-        const engine::GameObject* focused = RocketManagement::RocketFocused.get();
-        const bool ownVehicle = focused && transform().parent() == &focused->transform();
-        const bool docking = RocketController::ControlMode == RocketController::ControlModes::RCS;
-        collider->setEnabled(!(docking && ownVehicle));
+        collider->setEnabled(!PartHooks::CollisionsOff(*this));
         return;
     }
     if (!IndividualHighlight) return;
@@ -76,23 +68,18 @@ void Part::Update() {
                                                          : engine::Color{1.0f, 0.8f, 0.0f, 0.5f});
         return;
     }
-    const ConstructionHandler* editor = ConstructionHandler::Find();
-    const bool placingWithBuildTool =
-        editor && editor->NextInstantiate == 0 && editor->Tool == ConstructionHandler::ToolTypes::Build;
-    IndividualHighlight->setColor(placingWithBuildTool ? engine::Color{0.9098f, 0.0666f, 0.1372f, 0.7f}
-                                                       : engine::Color{1.0f, 1.0f, 1.0f, 1.0f});
+    IndividualHighlight->setColor(PartHooks::PlacingWithBuildTool() ? engine::Color{0.9098f, 0.0666f, 0.1372f, 0.7f}
+                                                                    : engine::Color{1.0f, 1.0f, 1.0f, 1.0f});
 }
 
 void Part::AdaptObject(float width, float height, float depth) {
     if (WScale) Width = width;
     if (DScale) Depth = depth;
     if (HScale) Height = height;
-    const bool fairing = gameObject().GetComponent<Fairing>() != nullptr;
-    if (adaptModel && !fairing) {
-        AdaptShapeUV();
-    } else if (fairing) {
-        SimpleAdaptFairing();
-    }
+    bool modelShaped = false;  // a fairing shapes its halves itself
+    for (PartEvents* events : gameObject().GetComponents<PartEvents>())
+        modelShaped = events->OnResized(*this) || modelShaped;
+    if (adaptModel && !modelShaped) AdaptShapeUV();
     if (adaptColliderModel) AdaptColliderModel();
     actualMass = Height * Width * Depth * Mass;
     actualVolume = Depth * (Width * (Height * 2.0f * kPi));
@@ -101,10 +88,7 @@ void Part::AdaptObject(float width, float height, float depth) {
 void Part::SetColor(int32_t color, const std::shared_ptr<engine::Material>& material) {
     TankPaint = color;
     if (TankColor) TankColor->setSharedMaterial(material);
-    if (StageSeparator* separator = gameObject().GetComponent<StageSeparator>();
-        separator && separator->StageTexture && color >= 0 &&
-        static_cast<size_t>(color) < separator->StageMaterials.size())
-        separator->StageTexture->setSharedMaterial(separator->StageMaterials[static_cast<size_t>(color)]);
+    for (PartEvents* events : gameObject().GetComponents<PartEvents>()) events->OnPainted(color);
 }
 
 void Part::AdaptColliderModel() {
@@ -171,7 +155,7 @@ void CustomPartDrag::Update() {
 }
 
 void CustomColliderParts::Awake() {
-    if (CallScene::VABMode) return;
+    if (PartHooks::InAssemblyBuilding()) return;
     for (const auto& object : colliderParts)
         if (object) object->setLayer(kPartLayer);
 }

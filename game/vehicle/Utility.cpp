@@ -10,7 +10,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "game/flight/PartGravity.h"
 #include "game/vehicle/DesignRecord.h"
 #include "game/vehicle/Part.h"
 
@@ -205,13 +204,6 @@ void Utility::checkAllOccupationStates() {
     if (!construction) return;
     for (engine::Transform* child : construction->transform().children())
         if (Part* part = child->gameObject().GetComponent<Part>()) part->CheckOccupationState();
-}
-
-void Utility::updateAllPartGravityCache() {
-    engine::GameObject* spacecrafts = engine::World::current().Find(kSpacecraftsName);
-    if (!spacecrafts) return;
-    for (engine::Transform* child : spacecrafts->transform().children())
-        if (PartGravity* body = child->gameObject().GetComponent<PartGravity>()) body->CacheParts();
 }
 
 std::array<engine::Vector3, 3> Utility::DirectionVectors(const engine::Vector3& direction) {

@@ -53,8 +53,6 @@ public:
     static std::vector<int32_t> findSections(const SavedRocket& record);
     // CheckOccupationState on every part under "Construction".
     static void checkAllOccupationStates();
-    // Every spacecraft under "Spacecrafts" rebuilds its cached list of parts.
-    static void updateAllPartGravityCache();
     // The frame of a direction: d0 and d1 across it, d2 the direction itself (normalised; a
     // direction of length 1e-5 or less gives (-1, 0, 0), (0, 1, 0), (0, 0, 0)).
     static std::array<engine::Vector3, 3> DirectionVectors(const engine::Vector3& direction);

@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "game/flight/StagingParts.h"
 #include "game/vehicle/DesignRecord.h"
 #include "game/vehicle/Part.h"
 #include "game/vehicle/Utility.h"
@@ -99,11 +98,6 @@ void connectSpacecraftPipes(const engine::GameObject& root) {
     };
     for (engine::Transform* child : container.children())
         if (pipeManager* node = child->gameObject().GetComponent<pipeManager>()) PointPipesOf(*node, inside);
-}
-
-void UpdateFairings(const engine::GameObject& root) {
-    for (engine::Transform* child : root.transform().children())
-        if (StageSeparator* separator = child->gameObject().GetComponent<StageSeparator>()) separator->AdaptFairing();
 }
 
 void UpdateAllPipeManagerData() {

@@ -1,6 +1,7 @@
 #pragma once
 // What design records cannot hold directly and is re-linked after a vehicle's parts are built:
-// the drawn pipes between parts, the interstage shrouds, and the fuel-flow sharing lists.
+// the drawn pipes between parts and the fuel-flow sharing lists. (The interstage shrouds are
+// rebuilt by UpdateFairings, game/flight/StagingParts.h.)
 #include <cstdint>
 
 namespace engine {
@@ -22,8 +23,6 @@ void connectPipes();
 void updatePipe(int32_t id);
 // connectPipes over one spacecraft, looking targets up inside it only.
 void connectSpacecraftPipes(const engine::GameObject& root);
-// Every stage separator directly under the root adapts its interstage shroud.
-void UpdateFairings(const engine::GameObject& root);
 // Every fuel-flow node rebuilds its list of the nodes it shares with.
 void UpdateAllPipeManagerData();
 // The fix-up of designs older than 0.8.7: every direct child named "SideSeparator" is turned by

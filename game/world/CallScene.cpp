@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/locale/TranslationManager.h"
 #include "game/ui/MessageTemplates.h"
-#include "game/world/TemplateWindow.h"
+#include "game/ui/TemplateWindow.h"
 
 namespace orvanta {
 namespace {
@@ -150,6 +150,12 @@ TemplateWindow* CallScene::GenerateWindow(std::string_view windowname, std::stri
     SetWindowText(window->ButtonText, copy, "main button",
                   TranslationManager::Text(function != 0 ? "window.confirm" : "window.close"));
     return window;
+}
+
+void UseMessageTemplates(CallScene& callScene) {
+    callScene.TextTemplate = MakeFadeTextTemplate();
+    callScene.WindowTemplate = MakeWindowTemplate();
+    callScene.CheckmarkSprite = CheckmarkSprite();
 }
 
 }  // namespace orvanta

@@ -72,4 +72,8 @@ private:
     static engine::GameObject* ShowFadeText(std::string text, bool checkMark);
 };
 
+// Gives a scene's CallScene the game's fade-text and window templates and check mark
+// (game/ui/MessageTemplates.h).
+void UseMessageTemplates(CallScene& callScene);
+
 }  // namespace orvanta

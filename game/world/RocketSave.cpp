@@ -18,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "game/flight/StagingParts.h"
 #include "game/vehicle/AssemblyBuilder.h"
 #include "game/vehicle/BuildData.h"
 #include "game/vehicle/Part.h"

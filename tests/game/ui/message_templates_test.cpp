@@ -14,9 +14,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ui/MessageTemplates.h"
+#include "game/ui/TemplateWindow.h"
 #include "game/ui/UIFade.h"
 #include "game/world/CallScene.h"
-#include "game/world/TemplateWindow.h"
 
 namespace orvanta {
 namespace {

@@ -19,10 +19,10 @@
 #include "game/locale/CSVAsset.h"
 #include "game/locale/TranslationManager.h"
 #include "game/ui/MessageTemplates.h"
+#include "game/ui/TemplateWindow.h"
 #include "game/ui/UIFade.h"
 #include "game/ui/UITouched.h"
 #include "game/world/CallScene.h"
-#include "game/world/TemplateWindow.h"
 #include "tests/support/LogCapture.h"
 
 namespace orvanta {

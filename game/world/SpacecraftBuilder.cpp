@@ -1,4 +1,4 @@
-#include "game/vehicle/SpacecraftBuilder.h"
+#include "game/world/SpacecraftBuilder.h"
 
 #include <algorithm>
 
@@ -36,6 +36,14 @@ engine::DoubleVector3 StateOrder(const engine::DoubleVector3& v) { return {v.x, 
 bool SafeFileStem(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
            name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+// Every spacecraft under "Spacecrafts" rebuilds its cached list of parts.
+void CacheAllSpacecraftParts() {
+    engine::GameObject* spacecrafts = engine::World::current().Find(kSpacecraftsName);
+    if (!spacecrafts) return;
+    for (engine::Transform* child : spacecrafts->transform().children())
+        if (PartGravity* body = child->gameObject().GetComponent<PartGravity>()) body->CacheParts();
 }
 
 engine::GameObject* FindPlanet(const std::string& name) {
@@ -269,7 +277,7 @@ std::vector<engine::GameObject*> SpacecraftBuilder::RearrangeSpacecraft(engine::
         if (sections[i] != mainSection)
             children[i]->SetParent(&result[static_cast<size_t>(sections[i])]->transform(), true);
 
-    Utility::updateAllPartGravityCache();
+    CacheAllSpacecraftParts();
     for (engine::GameObject* craft : result) {
         PartGravity* body = craft->GetComponent<PartGravity>();
         engine::Transform& t = craft->transform();

@@ -1,4 +1,4 @@
-#include "game/world/TemplateWindow.h"
+#include "game/ui/TemplateWindow.h"
 
 #include <string>
 
