@@ -23,14 +23,14 @@ struct IconShape {
     engine::Color color = engine::Color::white();
 };
 
-// A size x size picture of the shapes (size at least 8).
+// A size x size picture of the shapes (size in pixels, at least 8).
 std::shared_ptr<engine::Texture2D> DrawIcon(const std::vector<IconShape>& shapes, int size);
 
 // The shapes of every mesh renderer under the template (its collider child excluded), each in its
 // material's colour.
 std::vector<IconShape> IconShapesOf(const engine::GameObject& part);
 
-// The catalogue sprite of a part template.
+// The catalogue sprite of a part template, `size` pixels square.
 engine::Sprite MakePartIcon(const engine::GameObject& part, int size = 64);
 
 }  // namespace orvanta

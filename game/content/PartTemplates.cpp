@@ -97,11 +97,11 @@ engine::GameObject& PartMaker::Empty(const std::string& name, const engine::Vect
     return object;
 }
 
-pipeManager& PartMaker::Node() {
+pipeManager& PartMaker::Node(std::vector<engine::Vector3> origins, std::vector<engine::Vector3> ends) {
     ENGINE_ASSERT(root_.transform().childCount() == 2,
                   "a part's node comes before any other child of its root, so its pipes are child 2");
     Empty("Pipes");
-    return root_.AddComponent<pipeManager>();
+    return root_.AddComponent<pipeManager>(std::move(origins), std::move(ends));
 }
 
 void PartMaker::Resizable(engine::MeshRenderer& shape, bool paintable, bool adjustUVs) {

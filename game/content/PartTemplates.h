@@ -36,8 +36,8 @@ struct PartSheet {
     int32_t category;          // catalogue tab; 0 = control parts
     bool basic;                // also on the first tab
     float width;               // m, half-sizes at the template size
-    float height;
-    float depth;               // 0: follows the width
+    float height;              // m
+    float depth;               // m, 0: follows the width
     float mass;                // kg dry (per unit of W*H*D for resizable parts)
     float maxTemperature;      // K
     float collisionResistance; // survives impacts up to 20 m/s per unit
@@ -61,17 +61,19 @@ public:
 
     // Child 0's collider from a unit-size mesh (scaled by the part's size).
     void Collider(const std::shared_ptr<engine::Mesh>& unitMesh);
-    // A visible mesh under `parent` (the model by default).
+    // A visible mesh under `parent` (the model by default), placed at `position` (m) and scaled by
+    // `scale` (a factor on each axis).
     engine::MeshRenderer& Shape(const std::string& name, std::shared_ptr<engine::Mesh> mesh,
                                 std::shared_ptr<engine::Material> material, const engine::Vector3& position = {},
                                 const engine::Quaternion& rotation = engine::Quaternion::identity(),
                                 const engine::Vector3& scale = engine::Vector3::one(),
                                 engine::Transform* parent = nullptr);
-    // An empty object under `parent` (the root by default).
+    // An empty object under `parent` (the root by default), at `position` (m).
     engine::GameObject& Empty(const std::string& name, const engine::Vector3& position = {},
                               engine::Transform* parent = nullptr);
-    // A fuel-flow node, with child 2 to hold its pipes.
-    pipeManager& Node();
+    // A fuel-flow node with its pipe points (m, in the part's frame), with child 2 to hold its
+    // pipes.
+    pipeManager& Node(std::vector<engine::Vector3> origins = {}, std::vector<engine::Vector3> ends = {});
     // Makes the part resizable: its mesh `shape` follows the size, and is painted when paintable.
     void Resizable(engine::MeshRenderer& shape, bool paintable, bool adjustUVs);
     // A two-state (or more) part that staging or a tap activates.
@@ -110,6 +112,7 @@ std::shared_ptr<engine::Mesh> FlatShaded(const std::shared_ptr<engine::Mesh>& me
 
 // --- unit meshes shared by several kinds -------------------------------------------------------
 
+// Unit meshes are in units of the part's size: scaled by it, 1 becomes the half-size in metres.
 // An open tube from radius 1 at y = 0 to radius 1 at y = 2 (the interstage shroud's template).
 std::shared_ptr<engine::Mesh> ShroudBaseMesh(int segments = 24);
 // Half of a nose fairing (z >= 0): a half cylinder from y = -1 to y = 0.2 and an ogive up to

@@ -25,9 +25,9 @@ std::vector<CatalogueEntry> StructureParts(const PartMaterials& materials,
 std::vector<CatalogueEntry> AerodynamicParts(const PartMaterials& materials);
 std::vector<CatalogueEntry> UtilityParts(const PartMaterials& materials);
 
-// Propellant densities, kg/m^3.
-inline constexpr float kLiquidFuelDensity = 1000.0f;  // "C"
-inline constexpr float kSolidFuelDensity = 1750.0f;   // "N"
-inline constexpr float kMonopropellantDensity = 1010.0f;  // "N2H4"
+// Propellant densities.
+inline constexpr float kLiquidFuelDensity = 1000.0f;      // kg/m^3, "C"
+inline constexpr float kSolidFuelDensity = 1750.0f;       // kg/m^3, "N"
+inline constexpr float kMonopropellantDensity = 1010.0f;  // kg/m^3, "N2H4"
 
 }  // namespace orvanta

@@ -2,6 +2,8 @@
 // `mass` per unit of W*H*D, so at the template size of the "Fuel Tank" (1 x 1 x 1) it holds
 // 6.28 m^3 (6283 kg of "C") for 550 kg of tank: a full-to-empty mass ratio of about 12.
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/math/Mathf.h"
 #include "engine/render/MeshRenderer.h"
@@ -81,7 +83,11 @@ void Build(PartMaker& maker, const TankRow& row, const PartMaterials& m) {
                             engine::Quaternion::Euler(90.0f, 0.0f, 0.0f));
             break;
     }
-    pipeManager& node = maker.Node();
+    // Pipes arrive at two points on the front of a liquid tank and start from the hub's outlets.
+    std::vector<engine::Vector3> origins, ends;
+    if (row.kind == Kind::Liquid) ends = {{0.0f, 0.5f * s.height, -s.width}, {0.0f, -0.5f * s.height, -s.width}};
+    if (row.kind == Kind::PipeHub) origins = {{0.0f, 0.1f, -s.depth}, {0.0f, -0.1f, -s.depth}};
+    pipeManager& node = maker.Node(std::move(origins), std::move(ends));
     node.fluidContent.chemical_formula = row.fluid;
     node.fluidContent.density = row.density;
     node.pipeMaterial = m.pipe;
@@ -89,8 +95,6 @@ void Build(PartMaker& maker, const TankRow& row, const PartMaterials& m) {
     switch (row.kind) {
         case Kind::Liquid:
             node.typeOfTank = true;
-            // Pipes arrive at two points on the front of the tank.
-            node.endPipe = {{0.0f, 0.5f * s.height, -s.width}, {0.0f, -0.5f * s.height, -s.width}};
             maker.root().AddComponent<FuelTank>();
             break;
         case Kind::Solid:
@@ -104,7 +108,6 @@ void Build(PartMaker& maker, const TankRow& row, const PartMaterials& m) {
             break;
         case Kind::PipeHub:
             node.attachedToTank = true;
-            node.originPipe = {{0.0f, 0.1f, -s.depth}, {0.0f, -0.1f, -s.depth}};
             break;
     }
 }

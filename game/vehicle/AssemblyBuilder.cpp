@@ -66,18 +66,14 @@ engine::GameObject* AssemblyBuilder::UpdateOrCreatePart(const Parts& record) con
     pipeManager* node = object->GetComponent<pipeManager>();
     if (node) node->StartPipe();
 
-    if (!record.pctm.empty()) {
-        const PCustomize& size = record.pctm.front();
-        if (part->colorable) {
-            const int32_t paint = PaintOf(record, size, catalogue_);
-            part->SetColor(paint, catalogue_.Paint(paint));
-        }
-        if (part->adaptModel)
-            if (const auto checked = SizeOf(record, size)) part->AdaptObject(checked->width, checked->height, checked->depth);
+    if (!record.pctm.empty() && part->colorable) {
+        const int32_t paint = PaintOf(record, record.pctm.front(), catalogue_);
+        part->SetColor(paint, catalogue_.Paint(paint));
     }
+    ResizeFromRecord(record, *part);
 
     if (node && !record.piping.empty()) {
-        CopyPipeLinks(*node, record.piping.front());
+        CopyPipeLinks(record, record.piping.front(), *node);
         // Tanks are full in the assembly building, whatever the record holds.
         node->fluidContent.volume = part->actualVolume;
         node->updateMass();

@@ -24,10 +24,10 @@ Parts serializeDataFromPart(const engine::GameObject& object) {
         record.pctm.push_back({part->Width, part->Height, part->Depth, part->TankPaint});
     if (const pipeManager* node = object.GetComponent<pipeManager>()) {
         Piping piping;
-        piping.originPipeEnd_id = node->originPipeEnd_id;
-        piping.originPipeEnd_pipemanager_id = node->originPipeEnd_pipemanager_id;
-        piping.endPipeOrigin_id = node->endPipeOrigin_id;
-        piping.endPipeOrigin_pipemanager_id = node->endPipeOrigin_pipemanager_id;
+        piping.originPipeEnd_id = node->originPipeEnd_id.ToList();
+        piping.originPipeEnd_pipemanager_id = node->originPipeEnd_pipemanager_id.ToList();
+        piping.endPipeOrigin_id = node->endPipeOrigin_id.ToList();
+        piping.endPipeOrigin_pipemanager_id = node->endPipeOrigin_pipemanager_id.ToList();
         record.piping.push_back(std::move(piping));
         if (node->typeOfTank) record.fluid.push_back(node->fluidContent);
     }

@@ -45,10 +45,10 @@ public:
     float Width = 0.5f;                 // m, template: half-width (radius along x)
     float Depth = 0.0f;                 // m, template: half-depth; 0 at creation means Width
     float Height = 0.5f;                // m, template: half-height, origin to top along y
-    float DragCoefficient = 0.2f;
-    float LiftCoefficient = 0.0f;       // template
-    engine::Vector3 LiftDirection{0.0f, 1.0f, 0.0f};  // in the part's own frame
-    float collisionResistance = 1.0f;   // an impact of 20 m/s per unit breaks the part
+    float DragCoefficient = 0.2f;       // dimensionless
+    float LiftCoefficient = 0.0f;       // dimensionless, template
+    engine::Vector3 LiftDirection{0.0f, 1.0f, 0.0f};  // unit vector, in the part's own frame
+    float collisionResistance = 1.0f;   // per 20 m/s: an impact of 20 m/s per unit breaks the part
     float maximumTemperature = 500.0f;  // K
     float temperature = 0.0f;           // K
     float Mass = 100.0f;                // kg, template: dry mass; per unit of W*H*D when resizable
@@ -80,7 +80,7 @@ public:
     bool isPartOfMainRocket = false;    // assembly building only
     bool occupiedUpwards = false, occupiedDownwards = false;
     engine::Ref<engine::GameObject> rocket;  // not used by the part itself
-    engine::Vector3 pos;                     // not used by the part itself
+    engine::Vector3 pos;                     // m, not used by the part itself
 
     // The dry mass at the current size: Mass per unit of Width x Height x Depth for a resizable
     // part, Mass itself otherwise.
@@ -112,8 +112,8 @@ public:
 // A part whose drag depends on its state: activatedDrag in state 1, notActivatedDrag otherwise.
 class CustomPartDrag : public engine::Component {
 public:
-    float notActivatedDrag = 0.1f;
-    float activatedDrag = 0.5f;
+    float notActivatedDrag = 0.1f;  // drag coefficient, dimensionless
+    float activatedDrag = 0.5f;     // drag coefficient, dimensionless
 
     void Update() override;
 };

@@ -28,15 +28,14 @@ const T* At(const std::vector<T>& list, int32_t index) {
 // Pipe i of `node`, when linked and agreed to by the part it leads to, gets its end point there.
 void PointPipe(pipeManager& node, size_t i, const Finder& find) {
     Pipe* pipe = i < node.pipeConstructor.size() ? node.pipeConstructor[i].get() : nullptr;
-    const int32_t* target = At(node.originPipeEnd_id, static_cast<int32_t>(i));
-    const int32_t* j = At(node.originPipeEnd_pipemanager_id, static_cast<int32_t>(i));
-    if (!pipe || !target || !j || *target == 0) return;
-    engine::GameObject* other = find(*target, node);
+    const int32_t target = node.originPipeEnd_id.Get(static_cast<int32_t>(i));
+    const int32_t j = node.originPipeEnd_pipemanager_id.Get(static_cast<int32_t>(i));
+    if (!pipe || target == 0) return;
+    engine::GameObject* other = find(target, node);
     const pipeManager* otherNode = other ? other->GetComponent<pipeManager>() : nullptr;
     if (!otherNode) return;
-    const int32_t* back = At(otherNode->endPipeOrigin_id, *j);
-    const engine::Vector3* end = At(otherNode->endPipe, *j);
-    if (!back || !end || *back != IdOf(node)) return;
+    const engine::Vector3* end = At(otherNode->endPipe, j);
+    if (!end || otherNode->endPipeOrigin_id.Get(j) != IdOf(node)) return;
     pipe->PointB = node.transform().InverseTransformPoint(other->transform().TransformPoint(*end));
     pipe->ConnectPoints();
 }
@@ -57,11 +56,6 @@ std::vector<pipeManager*> NodesOfAllParts() {
     return nodes;
 }
 
-void Resized(std::vector<int32_t>& list, const std::vector<int32_t>& from, size_t size) {
-    list = from;
-    list.resize(size, 0);
-}
-
 }  // namespace
 
 void connectPipes() {
@@ -74,18 +68,16 @@ void updatePipe(int32_t id) {
     if (!node) return;
     const Finder anywhere = [](int32_t target, const pipeManager&) { return Utility::idFind(target); };
     PointPipesOf(*node, anywhere);
-    for (size_t j = 0; j < node->endPipeOrigin_id.size() && j < node->endPipe.size(); ++j) {
-        const int32_t source = node->endPipeOrigin_id[j];
+    for (size_t j = 0; j < node->endPipe.size(); ++j) {
+        const int32_t source = node->endPipeOrigin_id.Get(static_cast<int32_t>(j));
         if (source == 0) continue;
         engine::GameObject* other = Utility::idFind(source);
         pipeManager* otherNode = other ? other->GetComponent<pipeManager>() : nullptr;
-        const int32_t* i = At(node->endPipeOrigin_pipemanager_id, static_cast<int32_t>(j));
-        if (!otherNode || !i) continue;
-        const int32_t* back = At(otherNode->originPipeEnd_id, *i);
-        Pipe* pipe = *i >= 0 && static_cast<size_t>(*i) < otherNode->pipeConstructor.size()
-                         ? otherNode->pipeConstructor[static_cast<size_t>(*i)].get()
-                         : nullptr;
-        if (!back || *back != id || !pipe) continue;
+        if (!otherNode) continue;
+        const int32_t i = node->endPipeOrigin_pipemanager_id.Get(static_cast<int32_t>(j));
+        const engine::Ref<Pipe>* slot = At(otherNode->pipeConstructor, i);
+        Pipe* pipe = slot ? slot->get() : nullptr;
+        if (!pipe || otherNode->originPipeEnd_id.Get(i) != id) continue;
         pipe->PointB = other->transform().InverseTransformPoint(object->transform().TransformPoint(node->endPipe[j]));
         pipe->ConnectPoints();
     }
@@ -110,13 +102,6 @@ void TurnOldSideSeparators(const engine::Transform& container) {
         child->Rotate(engine::Vector3::right(), 90.0f, engine::Space::Self);
         child->Rotate(engine::Vector3::up(), 90.0f, engine::Space::Self);
     }
-}
-
-void CopyPipeLinks(pipeManager& node, const Piping& piping) {
-    Resized(node.originPipeEnd_id, piping.originPipeEnd_id, node.originPipe.size());
-    Resized(node.originPipeEnd_pipemanager_id, piping.originPipeEnd_pipemanager_id, node.originPipe.size());
-    Resized(node.endPipeOrigin_id, piping.endPipeOrigin_id, node.endPipe.size());
-    Resized(node.endPipeOrigin_pipemanager_id, piping.endPipeOrigin_pipemanager_id, node.endPipe.size());
 }
 
 }  // namespace orvanta

@@ -11,9 +11,6 @@ class Transform;
 
 namespace orvanta {
 
-class pipeManager;
-struct Piping;
-
 // Assembly building: every drawn pipe whose two sides agree is pointed at its end point (the
 // target looked up among the children of the pipe's own container) and rebuilt. Pipes whose
 // sides disagree are left as they are.
@@ -28,10 +25,5 @@ void UpdateAllPipeManagerData();
 // The fix-up of designs older than 0.8.7: every direct child named "SideSeparator" is turned by
 // +90 degrees about its own x axis, then +90 degrees about its own y axis.
 void TurnOldSideSeparators(const engine::Transform& container);
-
-// The node takes the record's pipe links. Each list is made as long as the node's points (one
-// entry per origin, one per end point), cut or filled with 0 (no pipe), so a record written for
-// another version of the part cannot point past them.
-void CopyPipeLinks(pipeManager& node, const Piping& piping);
 
 }  // namespace orvanta

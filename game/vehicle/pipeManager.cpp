@@ -1,5 +1,6 @@
 #include "game/vehicle/pipeManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -20,14 +21,29 @@ constexpr int kPipeHolderChild = 2;
 
 }  // namespace
 
+bool PipeLinks::Set(int32_t index, int32_t value) {
+    if (!contains(index)) return false;
+    links_[static_cast<size_t>(index)] = value;
+    return true;
+}
+
+void PipeLinks::Clear() { std::fill(links_.begin(), links_.end(), 0); }
+
+bool PipeLinks::Assign(const std::vector<int32_t>& list) {
+    const size_t copied = std::min(list.size(), links_.size());
+    std::copy_n(list.begin(), copied, links_.begin());
+    std::fill(links_.begin() + static_cast<std::ptrdiff_t>(copied), links_.end(), 0);
+    return list.size() == links_.size();
+}
+
 void pipeManager::Awake() { partComponent = GetComponent<Part>(); }
 
 void pipeManager::StartPipe() {
     if (!carriesPipes()) return;
-    originPipeEnd_id.assign(originPipe.size(), 0);
-    endPipeOrigin_id.assign(endPipe.size(), 0);
-    originPipeEnd_pipemanager_id.assign(originPipe.size(), 0);
-    endPipeOrigin_pipemanager_id.assign(endPipe.size(), 0);
+    originPipeEnd_id.Clear();
+    endPipeOrigin_id.Clear();
+    originPipeEnd_pipemanager_id.Clear();
+    endPipeOrigin_pipemanager_id.Clear();
 
     std::erase_if(pipeConstructor, [](const engine::Ref<Pipe>& pipe) { return !pipe.alive(); });
     if (pipeConstructor.size() > originPipe.size()) pipeConstructor.resize(originPipe.size());

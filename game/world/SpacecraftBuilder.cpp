@@ -147,34 +147,22 @@ engine::GameObject& SpacecraftBuilder::InstantiatePart(const Parts& record, engi
         if (auto* collider = child0.GetComponent<engine::MeshCollider>()) collider->setConvex(true);
     }
 
-    if (!record.pctm.empty()) {
-        const PCustomize& size = record.pctm.front();
-        if (part->TankColor) {
-            const int32_t paint = PaintOf(record, size, *catalogue);
-            part->SetColor(paint, catalogue->Paint(paint));
-        }
-        if (part->adaptModel)
-            if (const auto checked = SizeOf(record, size)) part->AdaptObject(checked->width, checked->height, checked->depth);
+    if (!record.pctm.empty() && part->TankColor) {
+        const int32_t paint = PaintOf(record, record.pctm.front(), *catalogue);
+        part->SetColor(paint, catalogue->Paint(paint));
     }
+    ResizeFromRecord(record, *part);
 
     pipeManager* node = object.GetComponent<pipeManager>();
     if (!node) return object;
     node->StartPipe();
     if (record.piping.empty()) return object;
-    CopyPipeLinks(*node, record.piping.front());
+    CopyPipeLinks(record, record.piping.front(), *node);
     if (node->typeOfTank) {
         if (fill) {
             node->fluidContent.volume = part->actualVolume;
         } else if (!record.fluid.empty()) {
-            node->fluidContent = ContentOf(record, record.fluid.front());
-        }
-        // Files of older versions kept the amount as a mass. Once it is a volume the old mass is
-        // cleared, so a tank emptied later is not refilled from it on the next load.
-        FluidContent& content = node->fluidContent;
-        if (content.mass != 0.0f && content.volume == 0.0f) {
-            content.density = 1000.0f;
-            content.volume = content.mass / content.density;
-            content.mass = 0.0f;
+            node->fluidContent = ContentOf(record, record.fluid.front(), part->actualVolume);
         }
     }
     node->updateMass();

@@ -33,6 +33,7 @@ public:
 
     // An empty spacecraft root: counted by the world manager, placed relative to the nearest
     // planet (or to the focused spacecraft), with a kinematic rigid body and its vehicle body.
+    // `position` in m from the planet's centre, `rotation` in Euler degrees, `velocity` in m/s.
     static engine::GameObject& InstantiateSpaceCraft(const std::string& name, const engine::DoubleVector3& position,
                                                      const engine::Vector3& rotation,
                                                      const engine::DoubleVector3& velocity);

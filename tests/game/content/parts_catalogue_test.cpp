@@ -16,6 +16,7 @@
 #include "game/flight/PartBehaviours.h"
 #include "game/flight/StagingParts.h"
 #include "game/vehicle/AssemblyBuilder.h"
+#include "game/vehicle/BuildData.h"
 #include "game/vehicle/Part.h"
 #include "game/vehicle/pipeManager.h"
 #include "game/world/CallScene.h"
@@ -257,6 +258,33 @@ TEST_F(Catalogue, EveryEntryBuildsFromARecordInTheAssembly) {
     }
     EXPECT_EQ(construction.transform().childCount(), catalogue->count());
     world.Step(0.02);
+}
+
+// Every part with a fuel-flow node is saved with one pipe link per pipe origin and one per end
+// point from the moment it is made, all free (0), in the assembly building and in flight.
+TEST_F(Catalogue, FreshPartsSaveOneFreeLinkPerPipePoint) {
+    int endPoints = 0;
+    for (const bool assembly : {false, true}) {
+        CallScene::VABMode = assembly;
+        for (const auto& entry : catalogue->Parts) {
+            const engine::GameObject& object = entry.Instantiate();
+            const pipeManager* node = object.GetComponent<pipeManager>();
+            if (!node) continue;
+            const Parts record = serializeDataFromPart(object);
+            ASSERT_EQ(record.piping.size(), 1u) << entry.name();
+            const Piping& links = record.piping[0];
+            const std::vector<int32_t> origins(node->originPipe.size(), 0), ends(node->endPipe.size(), 0);
+            EXPECT_EQ(links.originPipeEnd_id, origins) << entry.name();
+            EXPECT_EQ(links.originPipeEnd_pipemanager_id, origins) << entry.name();
+            EXPECT_EQ(links.endPipeOrigin_id, ends) << entry.name();
+            EXPECT_EQ(links.endPipeOrigin_pipemanager_id, ends) << entry.name();
+            endPoints += static_cast<int>(node->endPipe.size());
+        }
+    }
+    EXPECT_GT(endPoints, 0) << "some part receives pipes";
+    // In the file: plain arrays.
+    const engine::Json saved = DesignToJson({"Tank", "", {serializeDataFromPart(Copy("Fuel Tank").gameObject())}});
+    EXPECT_EQ(saved["Parts"][0]["piping"][0]["endPipeOrigin_id"], engine::Json::parse("[0, 0]"));
 }
 
 TEST_F(Catalogue, SeparatorShroudReachesThePartAboveAGap) {

@@ -1,10 +1,12 @@
 #pragma once
 // A small catalogue and the scene objects the vehicle code looks for, for the vehicle tests:
 //   "Probe"         a command part (entry 0, what unknown names become)
-//   "Tank"          a resizable, paintable "C" tank (unit cylinder model), one pipe end point
+//   "Tank"          a resizable, paintable "C" tank (unit cylinder model), two pipe end points;
+//                   a fairing may close over it
 //   "Hub"           a part with one pipe origin
 //   "SideSeparator" a stage separator
 //   "Fairing"       a fairing piece with its two halves under child 1
+//   "Separator"     a stage separator with an interstage shroud (base ring at y 0, top at y 2)
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,12 +14,14 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilders.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/flight/PartGravity.h"
 #include "game/flight/RocketManagement.h"
 #include "game/flight/StagingParts.h"
+#include "game/vehicle/DesignRecord.h"
 #include "game/vehicle/Part.h"
 #include "game/vehicle/PartsList.h"
 #include "game/vehicle/pipeManager.h"
@@ -26,7 +30,17 @@
 
 namespace orvanta::test {
 
-inline constexpr float kTankDensity = 800.0f;
+inline constexpr float kTankDensity = 800.0f;  // kg/m^3
+inline constexpr engine::Vector3 kTankEndPoints[] = {{0.0f, 0.0f, -1.0f}, {0.0f, 0.5f, -1.0f}};  // m, tank frame
+
+// The shroud's template: a flat strip from the base ring (y 0) to the top (y 2).
+inline std::shared_ptr<engine::Mesh> ShroudStrip() {
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->setVertices({{-1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {-1.0f, 2.0f, 0.0f}, {1.0f, 2.0f, 0.0f}});
+    mesh->setTriangles({0, 2, 3, 0, 3, 1});
+    mesh->RecalculateNormals();
+    return mesh;
+}
 
 // Root (off while it is built), child 0 with a unit prism collider, child 1 "Model".
 inline Part& StartPart(engine::World& world, engine::Transform* parent, const char* name, engine::GameObject*& root) {
@@ -75,15 +89,15 @@ inline std::shared_ptr<PartsList> MakeTestCatalogue() {
         part.Mass = 100.0f;
         engine::MeshRenderer& shape =
             AddShape(w, root->transform().GetChild(1), engine::MeshBuilders::Cylinder(1.0f, 2.0f, 8));
-        part.adaptModel = part.colorable = part.adjustUVs = true;
+        part.adaptModel = part.colorable = part.adjustUVs = part.allowCoverEnd = true;
         part.AdaptMesh = &shape;
         part.TankColor = &shape;
         w.CreateGameObject("Pipes", &root->transform());
-        auto& node = root->AddComponent<pipeManager>();
+        auto& node = root->AddComponent<pipeManager>(std::vector<engine::Vector3>{},
+                                                     std::vector<engine::Vector3>{kTankEndPoints[0], kTankEndPoints[1]});
         node.typeOfTank = true;
         node.fluidContent.chemical_formula = "C";
         node.fluidContent.density = kTankDensity;
-        node.endPipe = {{0.0f, 0.0f, -1.0f}};
         root->SetActive(true);
         return *root;
     });
@@ -93,9 +107,9 @@ inline std::shared_ptr<PartsList> MakeTestCatalogue() {
         part.Width = part.Height = 0.2f;
         part.Mass = 10.0f;
         w.CreateGameObject("Pipes", &root->transform());
-        auto& node = root->AddComponent<pipeManager>();
+        auto& node = root->AddComponent<pipeManager>(std::vector<engine::Vector3>{{0.0f, 0.0f, -0.2f}},
+                                                     std::vector<engine::Vector3>{});
         node.fluidContent.chemical_formula = "C";
-        node.originPipe = {{0.0f, 0.0f, -0.2f}};
         root->SetActive(true);
         return *root;
     });
@@ -121,7 +135,32 @@ inline std::shared_ptr<PartsList> MakeTestCatalogue() {
         root->SetActive(true);
         return *root;
     });
+    add("Separator", 3, [](engine::World& w, engine::Transform* parent) -> engine::GameObject& {
+        engine::GameObject* root = nullptr;
+        Part& part = StartPart(w, parent, "Separator", root);
+        part.Width = 1.0f;
+        part.Height = 0.3f;
+        part.numberOfStates = 2;
+        engine::GameObject& shroud = w.CreateGameObject("Shroud", &root->transform());
+        shroud.AddComponent<engine::MeshFilter>();
+        auto& separator = root->AddComponent<StageSeparator>();
+        separator.DecouplerFairing = &shroud;
+        separator.DecouplerFairingBaseMesh = ShroudStrip();
+        root->SetActive(true);
+        return *root;
+    });
     return catalogue;
+}
+
+// A design record of one part, without size, pipes or content.
+inline Parts Record(const char* name, int32_t id, std::vector<int32_t> connected = {}, engine::Vector3 pos = {}) {
+    Parts record;
+    record.name = name;
+    record.id = id;
+    record.id_father = -1;
+    record.id_connected = std::move(connected);
+    record.pos = pos;
+    return record;
 }
 
 // A world with the objects both scenes look for. The flight statics and the scene flag are reset

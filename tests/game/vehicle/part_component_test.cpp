@@ -228,6 +228,36 @@ TEST(PartComponent, HighlightInTheAssembly) {
     }
 }
 
+// A node's links have one entry per pipe point, fixed when the node is made: an index the part
+// does not have reads as "no link" and cannot be written.
+TEST(PipeLinks, OneLinkPerPointAndNoIndexPastThem) {
+    VehicleScene s;
+    engine::GameObject& object = s.world.CreateGameObject("Node");
+    auto& node = object.AddComponent<pipeManager>(std::vector<engine::Vector3>{{0.0f, 0.0f, 1.0f}},
+                                                  std::vector<engine::Vector3>{{1.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f}});
+    EXPECT_EQ(node.originPipeEnd_id.size(), 1u);
+    EXPECT_EQ(node.originPipeEnd_pipemanager_id.size(), 1u);
+    EXPECT_EQ(node.endPipeOrigin_id.size(), 2u);
+    EXPECT_EQ(node.endPipeOrigin_pipemanager_id.size(), 2u);
+    EXPECT_EQ(node.endPipeOrigin_id.ToList(), (std::vector<int32_t>{0, 0})) << "free from the start";
+
+    PipeLinks& links = node.endPipeOrigin_id;
+    EXPECT_TRUE(links.Set(1, 7));
+    for (const int32_t outside : {2, 3, -1, 1 << 30}) {
+        EXPECT_FALSE(links.Set(outside, 9)) << outside;
+        EXPECT_EQ(links.Get(outside), 0) << outside;
+    }
+    EXPECT_EQ(links.ToList(), (std::vector<int32_t>{0, 7})) << "refused writes change nothing";
+    EXPECT_FALSE(links.Assign({4, 5, 6}));
+    EXPECT_EQ(links.ToList(), (std::vector<int32_t>{4, 5})) << "a longer list is cut";
+    EXPECT_FALSE(links.Assign({8}));
+    EXPECT_EQ(links.ToList(), (std::vector<int32_t>{8, 0})) << "a shorter one is filled with 0";
+    EXPECT_TRUE(links.Assign({1, 2}));
+    links.Clear();
+    EXPECT_EQ(links.ToList(), (std::vector<int32_t>{0, 0}));
+    EXPECT_EQ(pipeManager().endPipeOrigin_id.size(), 0u) << "a node without points has no links";
+}
+
 TEST(BuildData, RecordsOfParts) {
     VehicleScene s;
     engine::GameObject& probe = Make(s, "Probe");
@@ -252,8 +282,7 @@ TEST(BuildData, RecordsOfParts) {
     tankPart.currentState = 1;
     auto& node = *tank.GetComponent<pipeManager>();
     node.fluidContent.volume = 0.25f;
-    node.endPipeOrigin_id = {3};
-    node.endPipeOrigin_pipemanager_id = {0};
+    ASSERT_TRUE(node.endPipeOrigin_id.Set(0, 3));
     const Parts tankRecord = serializeDataFromPart(tank);
     ASSERT_EQ(tankRecord.pctm.size(), 1u);
     EXPECT_EQ(tankRecord.pctm[0].Width, 0.5f);
@@ -261,7 +290,9 @@ TEST(BuildData, RecordsOfParts) {
     EXPECT_EQ(tankRecord.pctm[0].PaintStyle, 1);
     EXPECT_EQ(tankRecord.state, 1);
     ASSERT_EQ(tankRecord.piping.size(), 1u);
-    EXPECT_EQ(tankRecord.piping[0].endPipeOrigin_id, std::vector<int32_t>{3});
+    EXPECT_EQ(tankRecord.piping[0].endPipeOrigin_id, (std::vector<int32_t>{3, 0})) << "one link per end point";
+    EXPECT_EQ(tankRecord.piping[0].endPipeOrigin_pipemanager_id, (std::vector<int32_t>{0, 0}));
+    EXPECT_TRUE(tankRecord.piping[0].originPipeEnd_id.empty()) << "no origins";
     ASSERT_EQ(tankRecord.fluid.size(), 1u);
     EXPECT_EQ(tankRecord.fluid[0].volume, 0.25f);
     EXPECT_EQ(tankRecord.fluid[0].density, test::kTankDensity);

@@ -10,6 +10,7 @@
 #include "engine/platform/Paths.h"
 #include "game/orbits/CelestialBody.h"
 #include "game/vehicle/AssemblyBuilder.h"
+#include "game/vehicle/BuildData.h"
 #include "game/vehicle/Utility.h"
 #include "game/vehicle/VehicleLinks.h"
 #include "game/world/SpaceCraftRecord.h"
@@ -21,24 +22,16 @@
 namespace orvanta {
 namespace {
 
+using test::Record;
 using test::VehicleScene;
 using Ids = std::vector<int32_t>;
 
-Parts Record(const char* name, int32_t id, Ids connected = {}, engine::Vector3 pos = {}) {
-    Parts record;
-    record.name = name;
-    record.id = id;
-    record.id_father = -1;
-    record.id_connected = std::move(connected);
-    record.pos = pos;
-    return record;
-}
 
 // A tank record holding `volume` m^3, resized to 0.5 x 1 x 0.5: a capacity of 2 pi W H D = pi / 2 m^3.
 Parts TankRecord(int32_t id, float volume) {
     Parts record = Record("Tank", id);
     record.pctm.push_back({0.5f, 1.0f, 0.0f, 1});
-    record.piping.push_back({});
+    record.piping.push_back({{}, {}, {}, {0, 0}, {}, {0, 0}});  // the tank's two end points, free
     record.fluid.push_back({"C", 0.0f, test::kTankDensity, volume});
     return record;
 }
@@ -75,7 +68,7 @@ TEST(AssemblyBuilding, UpdateOrCreatePartMakesOrUpdatesByIdentifier) {
     EXPECT_EQ(child0.GetComponent<engine::MeshRenderer>()->sharedMaterial(), part.IndividualHighlight);
     const auto& node = *made->GetComponent<pipeManager>();
     EXPECT_EQ(node.pipeConstructor.size(), 1u) << "one pipe renderer per origin";
-    EXPECT_EQ(node.originPipeEnd_id, Ids{0});
+    EXPECT_EQ(node.originPipeEnd_id.ToList(), Ids{0});
 
     record.pos = {5.0f, 0.0f, 0.0f};
     record.id_connected = {9};
@@ -118,8 +111,8 @@ TEST(AssemblyBuilding, ConnectPipesOnlyWhereBothSidesAgree) {
         hub.piping.push_back({{}, {}, {2}, {}, {0}, {}});
         Parts tank = TankRecord(2, 0.0f);
         tank.pos = {3.0f, 0.0f, 0.0f};
-        tank.piping[0].endPipeOrigin_id = {agree ? 1 : 5};
-        tank.piping[0].endPipeOrigin_pipemanager_id = {0};
+        tank.piping[0].endPipeOrigin_id = {agree ? 1 : 5, 0};
+        tank.piping[0].endPipeOrigin_pipemanager_id = {0, 0};
         builder.UpdateOrCreatePart(hub);
         builder.UpdateOrCreatePart(tank);
         connectPipes();
@@ -200,6 +193,119 @@ TEST(Flight, InstantiatePartSetsIdentityAndState) {
     EXPECT_TRUE(probe->transform().GetChild(0).gameObject().GetComponent<engine::MeshCollider>()->convex());
 }
 
+// Builds one record in the assembly building or in flight (a fresh scene each time).
+class Builders {
+public:
+    enum Where { kAssembly, kFlight };
+
+    explicit Builders(Where where) : where_(where) { CallScene::VABMode = where == kAssembly; }
+
+    engine::GameObject& Build(const Parts& record) {
+        engine::GameObject* made = where_ == kAssembly ? AssemblyBuilder(*scene_.catalogue, nullptr).UpdateOrCreatePart(record)
+                                                       : SpacecraftBuilder::InstantiatePart(record, craft_, false);
+        EXPECT_NE(made, nullptr);
+        return *made;
+    }
+    static const char* Name(Where where) { return where == kAssembly ? "assembly building" : "flight"; }
+
+private:
+    Where where_;
+    VehicleScene scene_;
+    engine::GameObject& craft_ = scene_.world.CreateGameObject("Craft", &scene_.spacecrafts.transform());
+};
+
+// A record's four link lists are fitted to the part's own pipe points, one entry per origin and
+// one per end point: missing entries are 0 (no pipe), extra ones are dropped, and each misfit is
+// reported with the part's id and both counts.
+TEST(Records, PipeLinksAreFittedToThePartsPipePoints) {
+    struct Case {
+        const char* what;
+        const char* name;  // "Hub": one origin, no end point; "Tank": two end points
+        Piping piping;
+        Piping expected;
+        std::vector<std::string> reported;
+    };
+    const std::vector<Case> cases = {
+        {"one entry per point", "Tank", {{}, {}, {}, {3, 0}, {}, {1, 0}}, {{}, {}, {}, {3, 0}, {}, {1, 0}}, {}},
+        {"short lists", "Tank", {{}, {}, {}, {3}, {}, {}}, {{}, {}, {}, {3, 0}, {}, {0, 0}},
+         {"\"endPipeOrigin_id\": 1 in the record, 2 end points on the part",
+          "\"endPipeOrigin_pipemanager_id\": 0 in the record, 2 end points on the part"}},
+        {"long lists", "Hub", {{}, {}, {4, 5, 6}, {9}, {0, 1}, {}}, {{}, {}, {4}, {}, {0}, {}},
+         {"\"originPipeEnd_id\": 3 in the record, 1 origins on the part",
+          "\"endPipeOrigin_id\": 1 in the record, 0 end points on the part",
+          "\"originPipeEnd_pipemanager_id\": 2 in the record, 1 origins on the part"}},
+        {"no lists", "Tank", {}, {{}, {}, {}, {0, 0}, {}, {0, 0}},
+         {"\"endPipeOrigin_id\": 0 in the record, 2 end points on the part",
+          "\"endPipeOrigin_pipemanager_id\": 0 in the record, 2 end points on the part"}},
+    };
+    for (const auto where : {Builders::kAssembly, Builders::kFlight})
+        for (const Case& c : cases) {
+            const std::string what = std::string(c.what) + " in the " + Builders::Name(where);
+            Builders builders(where);
+            Parts record = Record(c.name, 3);
+            record.piping = {c.piping};
+            engine::test::LogCapture log;
+            const Parts saved = serializeDataFromPart(builders.Build(record));
+            ASSERT_EQ(saved.piping.size(), 1u) << what;
+            const Piping& links = saved.piping[0];
+            EXPECT_EQ(links.originPipeEnd_id, c.expected.originPipeEnd_id) << what;
+            EXPECT_EQ(links.originPipeEnd_pipemanager_id, c.expected.originPipeEnd_pipemanager_id) << what;
+            EXPECT_EQ(links.endPipeOrigin_id, c.expected.endPipeOrigin_id) << what;
+            EXPECT_EQ(links.endPipeOrigin_pipemanager_id, c.expected.endPipeOrigin_pipemanager_id) << what;
+            EXPECT_EQ(log.count("pipe links"), static_cast<int>(c.reported.size())) << what;
+            for (const std::string& line : c.reported) {
+                EXPECT_TRUE(log.contains(line)) << what << ": " << line;
+                EXPECT_TRUE(log.contains("(id 3): pipe links " + line.substr(0, line.find(':')))) << what << ": " << line;
+            }
+        }
+}
+
+// A record whose size is refused, or that has none, leaves a resizable tank at its own size with
+// the capacity and dry mass of that size; no tank holds more than its capacity, so the share of
+// it that is filled is a number from 0 to 1.
+TEST(Records, RefusedSizesLeaveTheTankWhole) {
+    constexpr float kPi = 3.1415927f;
+    const float nan = std::nanf("");
+    struct Case {
+        const char* what;
+        std::vector<PCustomize> pctm;
+        float volume;           // m^3 in the record
+        engine::Vector3 size;   // m, width, height and depth afterwards
+        bool reported;          // a refused size or a clamped content
+    };
+    const std::vector<Case> cases = {
+        {"negative width", {{-1.0f, 1.0f, 0.0f, 0}}, 1.0f, {1.0f, 1.0f, 1.0f}, true},
+        {"height not a number", {{0.5f, nan, 0.5f, 0}}, 1.0f, {1.0f, 1.0f, 1.0f}, true},
+        {"no size in the record", {}, 1.0f, {1.0f, 1.0f, 1.0f}, false},
+        {"refused size and more than fits", {{0.0f, 0.0f, 0.0f, 0}}, 100.0f, {1.0f, 1.0f, 1.0f}, true},
+        {"a size and more than fits", {{0.5f, 1.0f, 0.0f, 0}}, 10.0f, {0.5f, 1.0f, 0.5f}, true},
+        {"a size and what fits", {{0.5f, 1.0f, 0.0f, 0}}, 1.0f, {0.5f, 1.0f, 0.5f}, false},
+    };
+    for (const auto where : {Builders::kAssembly, Builders::kFlight})
+        for (const Case& c : cases) {
+            const std::string what = std::string(c.what) + " in the " + Builders::Name(where);
+            Builders builders(where);
+            Parts record = TankRecord(1, c.volume);
+            record.pctm = c.pctm;
+            engine::test::LogCapture log;
+            engine::GameObject& tank = builders.Build(record);
+            const Part& part = *tank.GetComponent<Part>();
+            const FluidContent& content = tank.GetComponent<pipeManager>()->fluidContent;
+            EXPECT_EQ(engine::Vector3(part.Width, part.Height, part.Depth), c.size) << what;
+            const float capacity = 2.0f * kPi * c.size.x * c.size.y * c.size.z;  // the cylinder's volume
+            EXPECT_NEAR(part.actualVolume, capacity, 1e-5f) << what;
+            // Full in the assembly building; in flight what the record holds, as much as fits.
+            const float held = where == Builders::kAssembly ? capacity : std::min(c.volume, capacity);
+            ASSERT_GT(part.actualVolume, 0.0f) << what;
+            EXPECT_NEAR(content.volume / part.actualVolume, held / capacity, 1e-5f) << what << ": the fill ratio";
+            EXPECT_NEAR(part.actualMass, 100.0f * c.size.x * c.size.y * c.size.z + held * test::kTankDensity, 1e-2f)
+                << what << ": dry mass at the size plus the content";
+            if (where == Builders::kFlight) {
+                EXPECT_EQ(log.contains("(id 1)"), c.reported) << what;
+            }
+        }
+}
+
 // A flight scene with a data folder, a planet and a design copy on disk.
 class WorldCopy : public ::testing::Test {
 protected:
@@ -272,6 +378,35 @@ TEST_F(WorldCopy, FocusedSpacecraftIsBuiltAtTheOrigin) {
     const engine::Transform& side = root->transform().GetChild(1);
     EXPECT_EQ(engine::Quaternion::Angle(side.localRotation(), engine::Quaternion::identity()), 0.0f)
         << "a current file keeps its side separators as they are";
+}
+
+// The flight camera's target (the first child of the first child of the first child of
+// "Target") stands 1.6 spacecraft heights behind the focused spacecraft; others leave it alone.
+TEST_F(WorldCopy, TheCameraTargetStandsBackByTheFocusedSpacecraftsHeight) {
+    SavedRocket design = Design("1.0.0");
+    // A probe of half-height 0.5 at y 0 over a tank of half-height 1 at y -1.5: 3 m from the top
+    // of the one to the bottom of the other.
+    Parts tank = TankRecord(3, 0.0f);
+    tank.pos = {0.0f, -1.5f, 0.0f};
+    design.Parts = {Record("Probe", 1, {3}), tank};
+    WriteCopy("12", design);
+    engine::World& w = scene.world;
+    engine::Transform& target = w.CreateGameObject("Target").transform();
+    engine::Transform& arm = w.CreateGameObject("Arm", &target).transform();
+    engine::Transform& boom = w.CreateGameObject("Boom", &arm).transform();
+    engine::Transform& camera = w.CreateGameObject("Camera", &boom).transform();
+    w.CreateGameObject("Other", &boom);
+    struct Case {
+        bool focused;
+        engine::Vector3 expected;
+    };
+    const engine::Vector3 untouched{7.0f, 7.0f, 7.0f};
+    for (const Case& c : {Case{true, {0.0f, 0.0f, -1.6f * 3.0f}}, Case{false, untouched}}) {
+        VehicleScene::ResetStatics();
+        camera.setLocalPosition(untouched);
+        ASSERT_NE(SpacecraftBuilder::LoadFullSpacecraft(record, c.focused), nullptr);
+        EXPECT_EQ(camera.localPosition(), c.expected) << (c.focused ? "focused" : "not focused");
+    }
 }
 
 TEST_F(WorldCopy, OldFilesTurnTheirSideSeparators) {
@@ -348,10 +483,25 @@ TEST_F(WorldCopy, MalformedPartsStillBuildSafely) {
     const Part& tankPart = *root->transform().GetChild(4).gameObject().GetComponent<Part>();
     EXPECT_EQ(tankPart.Width, 1.0f) << "a size that is not a size is refused";
     EXPECT_EQ(tankPart.TankPaint, 0);
-    EXPECT_EQ(root->transform().GetChild(4).gameObject().GetComponent<pipeManager>()->endPipeOrigin_id.size(), 1u);
+    EXPECT_EQ(serializeDataFromPart(root->transform().GetChild(4).gameObject()).piping[0].endPipeOrigin_id,
+              (Ids{1, 2}))
+        << "one link per end point";
     EXPECT_TRUE(log.contains("Warning")) << "refused values are reported";
-    const auto sections = SpacecraftBuilder::RearrangeSpacecraft(*root);
-    EXPECT_FALSE(sections.empty());
+    // The graph: probe 1, separator 2, the unknown part 5 and the twin of 1 hang together; the tank
+    // 6 and the hub 7 attached to it are apart. The twin takes no section of its own: its id is
+    // already placed.
+    const auto crafts = SpacecraftBuilder::RearrangeSpacecraft(*root);
+    ASSERT_EQ(crafts.size(), 2u);
+    EXPECT_EQ(crafts[0], root) << "the command parts' section keeps the root";
+    auto idsOf = [](const engine::GameObject& craft) {
+        Ids ids;
+        for (const engine::Transform* child : craft.transform().children())
+            ids.push_back(child->gameObject().GetComponent<Part>()->id);
+        return ids;
+    };
+    EXPECT_EQ(idsOf(*crafts[0]), (Ids{1, 2, 5, 1}));
+    EXPECT_EQ(idsOf(*crafts[1]), (Ids{6, 7}));
+    EXPECT_EQ(crafts[1]->name(), "Hopper (Stage)");
     scene.world.Step(0.02);
 }
 
