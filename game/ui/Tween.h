@@ -10,11 +10,12 @@ namespace orvanta {
 
 template <class Step>
 engine::Routine Tween(float duration, Step step) {
-    float elapsed = 0.0f;
-    while (elapsed < duration) {
-        step(elapsed / duration);
+    // Read off the real-time clock rather than summed frame times, so a chain of transitions
+    // keeps to its schedule.
+    const double start = engine::Time::unscaledTime();
+    for (double elapsed = 0.0; elapsed < duration; elapsed = engine::Time::unscaledTime() - start) {
+        step(static_cast<float>(elapsed / duration));
         co_await engine::NextFrame{};
-        elapsed += engine::Time::unscaledDeltaTime();
     }
     step(1.0f);
 }
