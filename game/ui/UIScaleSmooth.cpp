@@ -18,13 +18,6 @@ using engine::ui::PointerEventData;
 
 namespace {
 
-// Eases the x and y scale towards size (z stays 1).
-void SmoothScale(engine::Transform& t, float size, Vector2& velocity, float time) {
-    const float dt = engine::Time::unscaledDeltaTime();
-    const Vector3 s = t.localScale();
-    t.setLocalScale({Mathf::SmoothDamp(s.x, size, velocity.x, time, dt), Mathf::SmoothDamp(s.y, size, velocity.y, time, dt), 1.0f});
-}
-
 void SetLocalHeight(engine::GameObject& o, float y) {
     if (engine::ui::RectTransform* r = o.GetComponent<engine::ui::RectTransform>()) {
         r->setLocalPosition({r->localPosition().x, y});
@@ -35,6 +28,18 @@ void SetLocalHeight(engine::GameObject& o, float y) {
 }
 
 }  // namespace
+
+engine::Transform& SmoothScaleElement::Scaled() const {
+    return ScaleTransform.get() ? *ScaleTransform.get() : transform();
+}
+
+void SmoothScaleElement::SmoothScale() {
+    engine::Transform& t = Scaled();
+    const float dt = engine::Time::unscaledDeltaTime();
+    const Vector3 s = t.localScale();
+    t.setLocalScale({Mathf::SmoothDamp(s.x, targetSize, scaleVelocity_.x, time, dt),
+                     Mathf::SmoothDamp(s.y, targetSize, scaleVelocity_.y, time, dt), 1.0f});
+}
 
 void UIScaleSmooth::Grow(bool grown) {
     targetSize = grown ? pressedSize : defaultSize;
@@ -60,9 +65,9 @@ void UIScaleSmooth::OnDisable() {
 }
 
 void UIScaleSmooth::Update() {
-    engine::Transform& t = ScaleTransform.get() ? *ScaleTransform.get() : transform();
-    SmoothScale(t, targetSize, scaleVelocity_, time);
+    SmoothScale();
     if (!Rotate) return;
+    engine::Transform& t = Scaled();
     const Vector3 e = t.localEulerAngles();
     const float z = Mathf::SmoothDampAngle(e.z, targetRot, rotationVelocity_, time, engine::Time::unscaledDeltaTime());
     t.setLocalEulerAngles({e.x, e.y, z});
@@ -79,7 +84,7 @@ void UISliderSmooth::OnPointerUp(const PointerEventData&) {
 }
 
 void UISliderSmooth::Update() {
-    SmoothScale(ScaleTransform.get() ? *ScaleTransform.get() : transform(), targetSize, scaleVelocity_, time);
+    SmoothScale();
 }
 
 void UIToggleSwipe::Start() {

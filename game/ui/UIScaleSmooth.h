@@ -27,11 +27,9 @@ class Toggle;
 
 namespace orvanta {
 
-class UIScaleSmooth : public engine::Component,
-                      public engine::ui::IPointerDownHandler,
-                      public engine::ui::IPointerUpHandler,
-                      public engine::ui::IPointerEnterHandler,
-                      public engine::ui::IPointerExitHandler {
+// What the growing elements share: the transform that scales, the sizes and the smoothing of
+// the x and y scale (z stays 1) towards targetSize.
+class SmoothScaleElement : public engine::Component {
 public:
     // The transform that scales (and turns); its own when empty.
     engine::Ref<engine::Transform> ScaleTransform;
@@ -39,6 +37,22 @@ public:
     float targetSize = 1.0f;
     float defaultSize = 1.0f;
     float pressedSize = 1.3f;
+
+protected:
+    engine::Transform& Scaled() const;
+    // One frame of the smoothing.
+    void SmoothScale();
+
+private:
+    engine::Vector2 scaleVelocity_;
+};
+
+class UIScaleSmooth : public SmoothScaleElement,
+                      public engine::ui::IPointerDownHandler,
+                      public engine::ui::IPointerUpHandler,
+                      public engine::ui::IPointerEnterHandler,
+                      public engine::ui::IPointerExitHandler {
+public:
     // Grow while the pointer is over the element instead of while it is pressed.
     bool ScaleWhenHover = false;
     // Also turn the element about z to targetRot (180 degrees when grown).
@@ -58,20 +72,14 @@ public:
 private:
     void Grow(bool grown);
 
-    engine::Vector2 scaleVelocity_;
     float rotationVelocity_ = 0.0f;
 };
 
-class UISliderSmooth : public engine::Component,
+// Grows the slider's handle (ScaleTransform) while the slider is held.
+class UISliderSmooth : public SmoothScaleElement,
                        public engine::ui::IPointerDownHandler,
                        public engine::ui::IPointerUpHandler {
 public:
-    // The transform that scales (the handle); its own when empty.
-    engine::Ref<engine::Transform> ScaleTransform;
-    float time = 0.1f;  // seconds of smoothing
-    float targetSize = 1.0f;
-    float defaultSize = 1.0f;
-    float pressedSize = 1.3f;
     engine::Ref<engine::ui::Image> fill;
     engine::Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     engine::Color defaultColor{1.0f, 1.0f, 1.0f, 1.0f};
@@ -79,9 +87,6 @@ public:
     void OnPointerDown(const engine::ui::PointerEventData& eventData) override;
     void OnPointerUp(const engine::ui::PointerEventData& eventData) override;
     void Update() override;
-
-private:
-    engine::Vector2 scaleVelocity_;
 };
 
 class UIToggleSwipe : public engine::Component {
