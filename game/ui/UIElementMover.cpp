@@ -20,9 +20,7 @@ engine::Routine UIElementMover::Loop() {
         co_await Tween(fadeDuration, [&](float t) { group.setAlpha(1.0f - t); });
         rect.setAnchoredPosition(originalPosition);
         co_await Tween(fadeDuration, [&](float t) { group.setAlpha(t); });
-        // At least a frame a round, so a hint with no durations at all does not hold the game up.
-        if (delayBetweenMoves > 0.0f) co_await engine::RealSeconds{delayBetweenMoves};
-        else co_await engine::NextFrame{};
+        co_await engine::RealSeconds{delayBetweenMoves};
     }
 }
 

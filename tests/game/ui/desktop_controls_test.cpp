@@ -62,6 +62,16 @@ TEST_F(RightClickSliderTest, OtherPressesAreTheSlidersOwn) {
     EXPECT_EQ(slider->value(), before);
 }
 
+TEST_F(RightClickSliderTest, ASliderOfNoWidthJumpsToItsMinimumInsteadOfToNoNumber) {
+    slider->setValue(30.0f);
+    slider->GetComponent<engine::ui::RectTransform>()->setSizeDelta({0.0f, 40.0f});
+    engine::ui::PointerEventData press;
+    press.button = engine::ui::InputButton::Right;
+    press.position = {100.0f, 120.0f};
+    slider->GetComponent<RightClickSlider>()->OnPointerDown(press);
+    EXPECT_EQ(slider->value(), 10.0f);
+}
+
 TEST(DisableUITest, PTogglesTheInterfaceCanvasOnDesktopsOnly) {
     UiScene scene(GraphicsMode::Null, 1280, 720);
     scene.world.CreateGameObject("Keys").AddComponent<DisableUI>();

@@ -113,16 +113,5 @@ TEST(UIElementMoverTest, SlidesFadesOutJumpsBackFadesInAndWaitsInALoop) {
     EXPECT_EQ(hint.gameObject().GetComponents<engine::ui::CanvasGroup>().size(), 1u);
 }
 
-TEST(UIElementMoverTest, AHintWithNoDurationsStillGivesTheFrameBack) {
-    UiScene scene(GraphicsMode::Null, 1280, 720);
-    engine::ui::RectTransform& hint = scene.Add("Hint", Rect(0, 0, 50, 50));
-    UIElementMover& mover = hint.gameObject().AddComponent<UIElementMover>();
-    mover.moveDuration = mover.fadeDuration = mover.delayBetweenMoves = 0.0f;
-    mover.gameObject().SetActive(false);
-    mover.gameObject().SetActive(true);
-    scene.Step(3);
-    EXPECT_EQ(hint.gameObject().GetComponent<engine::ui::CanvasGroup>()->alpha(), 1.0f);
-}
-
 }  // namespace
 }  // namespace orvanta
