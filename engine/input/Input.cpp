@@ -27,6 +27,8 @@ struct Settings {
     ObjectLocator locator;
     CursorLockMode lock = CursorLockMode::None;
     bool cursorVisible = true;
+    std::shared_ptr<const Image> cursorImage;
+    Vector2 cursorHotspot;
     bool desktop = kDesktopBuild;
     int hapticPulses = 0;
     std::set<std::string, std::less<>> reportedNames;  // unknown names already logged
@@ -182,6 +184,16 @@ void Input::setCursorVisible(bool visible) {
     if (s.backend) s.backend->ApplyCursor(s.lock, s.cursorVisible);
 }
 
+void Input::SetCursor(std::shared_ptr<const Image> image, Vector2 hotspot) {
+    Settings& s = settings();
+    if (s.cursorImage == image && s.cursorHotspot == hotspot) return;
+    s.cursorImage = std::move(image);
+    s.cursorHotspot = hotspot;
+    if (s.backend) s.backend->ApplyCursorImage(s.cursorImage, s.cursorHotspot);
+}
+const std::shared_ptr<const Image>& Input::cursorImage() { return settings().cursorImage; }
+Vector2 Input::cursorHotspot() { return settings().cursorHotspot; }
+
 bool Input::isDesktop() { return settings().desktop; }
 void Input::setIsDesktop(bool desktop) { settings().desktop = desktop; }
 
@@ -209,10 +221,15 @@ void Input::ResetState() {
     Settings& s = settings();
     s.lock = CursorLockMode::None;
     s.cursorVisible = true;
+    s.cursorImage.reset();
+    s.cursorHotspot = {};
     s.desktop = kDesktopBuild;
     s.hapticPulses = 0;
     s.reportedNames.clear();
-    if (s.backend) s.backend->ApplyCursor(s.lock, s.cursorVisible);
+    if (s.backend) {
+        s.backend->ApplyCursor(s.lock, s.cursorVisible);
+        s.backend->ApplyCursorImage(nullptr, {});
+    }
 }
 
 }  // namespace engine

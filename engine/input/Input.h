@@ -13,6 +13,7 @@
 // mouse 2), "Jump" (space), "Submit" (return, keypad enter), "Cancel" (escape); each also answers
 // to a controller button (0, 1, 2, 3, 7 and 6).
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,7 @@ using ObjectLocator = std::function<std::optional<Vector2>(std::string_view name
 
 class InputBackend;
 class InputState;
+struct Image;
 
 class Input {
 public:
@@ -83,6 +85,11 @@ public:
     static void setCursorLockState(CursorLockMode mode);
     static bool cursorVisible();
     static void setCursorVisible(bool visible);
+    // The pointer's picture: an RGBA image and its hotspot (the pixel that points, counted from
+    // the image's upper-left corner); null for the system's own arrow.
+    static void SetCursor(std::shared_ptr<const Image> image, Vector2 hotspot);
+    static const std::shared_ptr<const Image>& cursorImage();
+    static Vector2 cursorHotspot();
 
     // Whether this is a desktop build (mouse and keyboard) rather than a phone or tablet; decided
     // at start from the platform, changeable for tests.

@@ -22,6 +22,8 @@ public:
     virtual void Vibrate(float /*strength*/, float /*seconds*/) {}
     // Shows, hides, locks or confines the system cursor.
     virtual void ApplyCursor(CursorLockMode /*mode*/, bool /*visible*/) {}
+    // Shows the pointer as the image (the system arrow for null) where there is a pointer to show.
+    virtual void ApplyCursorImage(const std::shared_ptr<const Image>& /*image*/, Vector2 /*hotspot*/) {}
 
 protected:
     // Registers with the current world, if there is one, and becomes Input's backend.

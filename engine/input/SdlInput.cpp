@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/Png.h"
 
 namespace engine {
 namespace {
@@ -124,6 +125,10 @@ struct SdlInput::Impl {
     CursorLockMode cursorMode = CursorLockMode::None;
     bool cursorVisible = true;
     bool cursorDirty = false;
+    std::shared_ptr<const Image> cursorImage;
+    Vector2 cursorHotspot;
+    bool cursorImageDirty = false;
+    SDL_Cursor* cursor = nullptr;  // made from cursorImage; null while the system arrow shows
 
     int FingerId(SDL_TouchID touch, SDL_FingerID finger, bool create) {
         for (const Finger& f : fingers)
@@ -179,6 +184,27 @@ struct SdlInput::Impl {
         SDL_Window* window = SDL_GetMouseFocus() ? SDL_GetMouseFocus() : SDL_GetKeyboardFocus();
         if (window) SDL_SetWindowMouseGrab(window, cursorMode == CursorLockMode::Confined ? SDL_TRUE : SDL_FALSE);
     }
+
+    void ApplyCursorImageIfPossible() {
+        if (!cursorImageDirty || !SDL_WasInit(SDL_INIT_VIDEO)) return;
+        cursorImageDirty = false;
+        SDL_Cursor* made = nullptr;
+        const Image* image = cursorImage.get();
+        if (image && image->width > 0 && image->height > 0 &&
+            image->rgba.size() == static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4) {
+            // SDL copies the pixels into the cursor, so the surface only borrows them.
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image->rgba.data()), image->width,
+                                                                      image->height, 32, image->width * 4, SDL_PIXELFORMAT_RGBA32);
+            if (surface) {
+                made = SDL_CreateColorCursor(surface, static_cast<int>(cursorHotspot.x), static_cast<int>(cursorHotspot.y));
+                SDL_FreeSurface(surface);
+            }
+            if (!made) Log::Warning(std::string("The cursor image cannot be shown, the system arrow stays: ") + SDL_GetError());
+        }
+        SDL_SetCursor(made ? made : SDL_GetDefaultCursor());
+        if (cursor) SDL_FreeCursor(cursor);
+        cursor = made;
+    }
 };
 
 SdlInput::SdlInput() : impl_(std::make_unique<Impl>()) {
@@ -194,11 +220,15 @@ SdlInput::SdlInput() : impl_(std::make_unique<Impl>()) {
     impl_->cursorMode = Input::cursorLockState();
     impl_->cursorVisible = Input::cursorVisible();
     impl_->cursorDirty = true;
+    impl_->cursorImage = Input::cursorImage();
+    impl_->cursorHotspot = Input::cursorHotspot();
+    impl_->cursorImageDirty = impl_->cursorImage != nullptr;
 }
 
 SdlInput::~SdlInput() {
     for (SDL_GameController* c : impl_->controllers) SDL_GameControllerClose(c);
     if (impl_->haptic) SDL_HapticClose(impl_->haptic);
+    if (impl_->cursor) SDL_FreeCursor(impl_->cursor);
     if (impl_->subsystems) SDL_QuitSubSystem(impl_->subsystems);
 }
 
@@ -206,6 +236,7 @@ void SdlInput::Poll(InputState& state) {
     Impl& m = *impl_;
     m.releasedIds.clear();
     m.ApplyCursorIfPossible();
+    m.ApplyCursorImageIfPossible();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -321,6 +352,13 @@ void SdlInput::ApplyCursor(CursorLockMode mode, bool visible) {
     impl_->cursorVisible = visible;
     impl_->cursorDirty = true;
     impl_->ApplyCursorIfPossible();
+}
+
+void SdlInput::ApplyCursorImage(const std::shared_ptr<const Image>& image, Vector2 hotspot) {
+    impl_->cursorImage = image;
+    impl_->cursorHotspot = hotspot;
+    impl_->cursorImageDirty = true;
+    impl_->ApplyCursorImageIfPossible();
 }
 
 }  // namespace engine

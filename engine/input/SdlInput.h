@@ -18,6 +18,7 @@ public:
 
     void Vibrate(float strength, float seconds) override;
     void ApplyCursor(CursorLockMode mode, bool visible) override;
+    void ApplyCursorImage(const std::shared_ptr<const Image>& image, Vector2 hotspot) override;
 
 protected:
     void Poll(InputState& state) override;

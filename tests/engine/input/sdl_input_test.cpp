@@ -4,10 +4,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
+#include "engine/platform/Png.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine {
 namespace {
@@ -148,6 +151,25 @@ TEST_F(SdlInputTest, WindowPositionsBecomePixelsFromTheBottomLeft) {
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
 
     SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST_F(SdlInputTest, ACursorPictureTheDriverCannotShowLeavesTheSystemArrowAndSaysWhy) {
+    // The dummy driver has no cursors at all; a real display shows the picture the same way.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video driver: " << SDL_GetError();
+    auto picture = std::make_shared<Image>();
+    picture->width = picture->height = 32;
+    picture->rgba.assign(32 * 32 * 4, 200);
+    {
+        test::LogCapture log;
+        Input::SetCursor(picture, {16, 16});
+        world.Step(0.02);
+        EXPECT_EQ(SDL_GetCursor(), SDL_GetDefaultCursor());
+        EXPECT_TRUE(log.contains("The cursor image cannot be shown, the system arrow stays: "));
+    }
+    Input::ResetState();  // between runs the system arrow is back
+    EXPECT_EQ(Input::cursorImage(), nullptr);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
