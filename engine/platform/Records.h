@@ -17,10 +17,12 @@
 // likewise. JSON has no NaN or infinity: such a value is written as 0 and reported.
 //
 // Files are JSON, pretty-printed with a 2-space indent. Reading refuses containers nested deeper
-// than kMaxJsonDepth, and a key that appears twice in one object keeps its first value: the later
-// one is ignored and reported with both lines (the game never writes a key twice, so a repeat
-// comes from an edit or a join by hand, and a second copy is as likely stale as the first, but
-// keeping the first means a file is read the same way however much is pasted after it).
+// than kMaxJsonDepth. A key that appears twice in one object keeps its first value; the later one
+// is ignored and reported with both lines. The game never writes a key twice, so a repeat comes
+// from a hand edit or from text appended to a file (a paste, a join, a tool that adds at the
+// end), and appended text is what most often holds the stray copy (an empty "Parts": [] after
+// the real list). Keeping the first is also the predictable rule: nothing added after a key can
+// change the value already read, and the dropped value is named in the log, never lost unsaid.
 //
 // The JSON library stays behind this header: the templates below drive the small RecordSink and
 // RecordSource interfaces, implemented over it in Json.cpp. Raw documents, for tools and tests,

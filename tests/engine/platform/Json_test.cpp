@@ -485,6 +485,19 @@ TEST(JsonParseTest, DuplicateKeysKeepTheFirstValueAndAreReported) {
                                       "(top level): duplicate key \"links\" on line 5 ignored, the first one (line 2) is kept",
                                       "(top level): duplicate key \"id\" on line 6 ignored, the first one (line 3) is kept"));
     for (const std::string& problem : problems) EXPECT_TRUE(log.contains("Warning: " + path.string() + ": " + problem)) << problem;
+
+    // A repeated key whose value is an object: all of it is dropped, and what repeats inside it
+    // is reported under its key.
+    problems.clear();
+    Sample spare;
+    FromJson(ParseJson("{\"spare\": {\"fuel\": \"C\"},\n\"spare\": {\"fuel\": \"N\", \"fuel\": \"X\", \"amount\": 9}}",
+                       "spare.json", &problems)
+                 .value(),
+             spare);
+    EXPECT_EQ(spare.spare.fuel, "C");
+    EXPECT_EQ(spare.spare.amount, 2.0f);
+    EXPECT_THAT(problems, ElementsAre("(top level): duplicate key \"spare\" on line 2 ignored, the first one (line 1) is kept",
+                                      "spare: duplicate key \"fuel\" on line 2 ignored, the first one (line 2) is kept"));
 }
 
 // Objects of any size keep their keys in file order, and a key repeated far apart in a large
@@ -506,6 +519,19 @@ TEST(JsonParseTest, LargeObjectsKeepOrderAndFindDuplicates) {
         ++i;
     }
     EXPECT_EQ(json.value()["k5"], 2395);
+
+    // Two large objects side by side share no keys: only the repeat within the second counts.
+    std::string pair = "[{";
+    for (int i = 0; i < 600; ++i) pair += (i ? ", \"k" : "\"k") + std::to_string(i) + "\": 0";
+    pair += "}, {";
+    for (int i = 0; i < 600; ++i) pair += (i ? ", \"k" : "\"k") + std::to_string(i) + "\": 1";
+    pair += ", \"k3\": 2}]";
+    problems.clear();
+    Result<Json> both = ParseJson(pair, "pair.json", &problems);
+    ASSERT_TRUE(both);
+    EXPECT_EQ(both.value()[1].size(), 600u);
+    EXPECT_EQ(both.value()[1]["k3"], 1);
+    EXPECT_THAT(problems, ElementsAre("[1]: duplicate key \"k3\" on line 1 ignored, the first one (line 1) is kept"));
 }
 
 TEST(JsonParseTest, InvalidUtf8IsReplacedWhenWritten) {
