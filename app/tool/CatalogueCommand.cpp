@@ -7,7 +7,7 @@
 
 #include "app/tool/ToolCommands.h"
 #include "engine/core/World.h"
-#include "engine/platform/Json.h"
+#include "engine/platform/JsonDocument.h"
 #include "game/content/PartsCatalogue.h"
 #include "game/flight/EngineParts.h"
 #include "game/flight/PartBehaviours.h"

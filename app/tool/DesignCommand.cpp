@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/tool/ToolCommands.h"
-#include "engine/platform/Json.h"
+#include "engine/platform/JsonDocument.h"
 #include "game/content/PartsCatalogue.h"
 #include "game/vehicle/DesignRecord.h"
 #include "game/vehicle/Utility.h"

@@ -17,13 +17,24 @@
 
 #include "app/tool/ToolCommands.h"
 #include "engine/math/DoubleVector.h"
-#include "engine/platform/Json.h"
+#include "engine/platform/JsonDocument.h"
 #include "game/content/SolarSystem.h"
 #include "game/orbits/KeplerMath.h"
 #include "game/orbits/OrbitJson.h"
 
 namespace orvanta::tool {
 namespace {
+
+// The orbit values of game/orbits/OrbitJson.h as documents, to be placed in the reports.
+engine::Json OrbitNumberJson(double value) {
+    return engine::WriteJson([&](engine::RecordSink& out) { WriteOrbitNumber(out, value); });
+}
+engine::Json OrbitVectorJson(const engine::DoubleVector3& v) {
+    return engine::WriteJson([&](engine::RecordSink& out) { WriteOrbitVector(out, v); });
+}
+engine::Json ElementsJson(const OrbitalElements& elements) {
+    return engine::WriteJson([&](engine::RecordSink& out) { WriteElements(out, elements); });
+}
 
 constexpr const char* kUsage =
     "usage: orvanta-tool orbit elements --r X,Y,Z --v X,Y,Z --mu MU [--name NAME] | "

@@ -10,7 +10,7 @@
 
 #include "app/tool/ToolCommands.h"
 #include "engine/platform/Files.h"
-#include "engine/platform/Json.h"
+#include "engine/platform/JsonDocument.h"
 #include "game/locale/CSVAsset.h"
 #include "game/locale/Languages.h"
 #include "game/locale/TranslationCheck.h"

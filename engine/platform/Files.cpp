@@ -42,13 +42,42 @@ private:
     int fd_;
 };
 
+// What a file system entry is, for messages about one that is not a regular file.
+const char* KindOf(mode_t mode) {
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "a special file";
+}
+
+Error NotRegular(const std::filesystem::path& path, std::string_view what, mode_t mode) {
+    std::string message = path.string();
+    message.append(": ").append(what).append(": not a regular file but ").append(KindOf(mode));
+    return Error{std::move(message)};
+}
+
+Error TooLarge(const std::filesystem::path& path, std::uint64_t size) {
+    return Error{path.string() + ": cannot read: larger than the " + std::to_string(kMaxReadFileSize >> 20) +
+                 " MiB limit for the game's files (" + std::to_string(size) + " bytes)"};
+}
+
+// Only regular files are read: a device or a pipe may never end, or never start. The entry is
+// looked at before it is opened (opening some devices does something), and again once open, in
+// case it was swapped in between; the open does not wait for a pipe's writer.
 template <class Bytes>
 Result<Bytes> ReadWholeFile(const std::filesystem::path& path) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.valid()) return SystemError(path, "cannot open", errno);
     struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return SystemError(path, "cannot open", errno);
+    if (S_ISDIR(info.st_mode)) return SystemError(path, "cannot read", EISDIR);
+    if (!S_ISREG(info.st_mode)) return NotRegular(path, "cannot read", info.st_mode);
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!file.valid()) return SystemError(path, "cannot open", errno);
     if (::fstat(file.get(), &info) != 0) return SystemError(path, "cannot read", errno);
     if (S_ISDIR(info.st_mode)) return SystemError(path, "cannot read", EISDIR);
+    if (!S_ISREG(info.st_mode)) return NotRegular(path, "cannot read", info.st_mode);
+    if (static_cast<std::uint64_t>(info.st_size) > kMaxReadFileSize)
+        return TooLarge(path, static_cast<std::uint64_t>(info.st_size));
 
     Bytes bytes;
     if (info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
@@ -61,6 +90,8 @@ Result<Bytes> ReadWholeFile(const std::filesystem::path& path) {
         }
         if (count == 0) break;
         bytes.insert(bytes.end(), buffer, buffer + count);
+        // A file that grows while it is read is held to the same limit.
+        if (bytes.size() > kMaxReadFileSize) return TooLarge(path, bytes.size());
     }
     return bytes;
 }
@@ -85,6 +116,32 @@ void SyncFolder(const std::filesystem::path& folder) {
     if (dir.valid()) ::fsync(dir.get());
 }
 
+// Links followed before a write gives up, as the system does.
+constexpr int kMaxLinks = 40;
+
+// The file a write to `path` replaces: `path` itself, or where its chain of links ends, so a
+// link stays a link and the file it names is the one replaced. Only a regular file, or nothing
+// yet, is replaced: a folder, a device, a pipe or a socket is refused.
+Result<std::filesystem::path> WriteTarget(const std::filesystem::path& path) {
+    std::filesystem::path target = path;
+    for (int links = 0;; ++links) {
+        struct stat info {};
+        if (::lstat(target.c_str(), &info) != 0) {
+            // Nothing there: a new file (a missing folder shows when the temporary file is made).
+            if (errno == ENOENT) return target;
+            return SystemError(path, "cannot replace", errno);
+        }
+        if (S_ISREG(info.st_mode)) return target;
+        if (S_ISDIR(info.st_mode)) return SystemError(path, "cannot replace", EISDIR);
+        if (!S_ISLNK(info.st_mode)) return NotRegular(path, "cannot replace", info.st_mode);
+        if (links == kMaxLinks) return SystemError(path, "cannot replace", ELOOP);
+        std::error_code ec;
+        const std::filesystem::path link = std::filesystem::read_symlink(target, ec);
+        if (ec) return SystemError(path, "cannot follow the link", ec.value());
+        target = link.is_absolute() ? link : target.parent_path() / link;
+    }
+}
+
 }  // namespace
 
 Result<std::string> ReadTextFile(const std::filesystem::path& path) { return ReadWholeFile<std::string>(path); }
@@ -99,7 +156,10 @@ Result<void> WriteFileAtomic(const std::filesystem::path& path, std::string_view
 
 Result<void> WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
     if (!path.has_filename()) return SystemError(path, "cannot write", EISDIR);
-    std::filesystem::path temporary = path;
+    Result<std::filesystem::path> found = WriteTarget(path);
+    if (!found) return Error{found.error()};
+    const std::filesystem::path& target = found.value();
+    std::filesystem::path temporary = target;
     temporary += ".tmp-" + std::to_string(::getpid());
 
     // A leftover of an earlier run with the same process id is stale.
@@ -115,8 +175,8 @@ Result<void> WriteFileAtomic(const std::filesystem::path& path, std::span<const 
     if (const int error = WriteAll(file.get(), bytes.data(), bytes.size())) return fail("cannot write", error);
     if (::fsync(file.get()) != 0) return fail("cannot flush to disk", errno);
     if (const int error = file.close()) return fail("cannot write", error);
-    if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("cannot replace", errno);
-    SyncFolder(path.parent_path());
+    if (::rename(temporary.c_str(), target.c_str()) != 0) return fail("cannot replace", errno);
+    SyncFolder(target.parent_path());
     return {};
 }
 

@@ -7,45 +7,55 @@
 
 namespace orvanta {
 
-engine::Json OrbitNumberJson(double value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0.0 ? "Infinity" : "-Infinity";
-    return value;
+void WriteOrbitNumber(engine::RecordSink& out, double value) {
+    if (std::isnan(value)) {
+        out.String("NaN");
+    } else if (std::isinf(value)) {
+        out.String(value > 0.0 ? "Infinity" : "-Infinity");
+    } else {
+        out.Double(value);
+    }
 }
 
-engine::Json OrbitVectorJson(const engine::DoubleVector3& v) {
-    engine::Json out = engine::Json::object();
-    out["x"] = OrbitNumberJson(v.x);
-    out["y"] = OrbitNumberJson(v.y);
-    out["z"] = OrbitNumberJson(v.z);
-    return out;
+void WriteOrbitVector(engine::RecordSink& out, const engine::DoubleVector3& v) {
+    out.BeginObject(3);
+    out.Key("x");
+    WriteOrbitNumber(out, v.x);
+    out.Key("y");
+    WriteOrbitNumber(out, v.y);
+    out.Key("z");
+    WriteOrbitNumber(out, v.z);
+    out.EndObject();
 }
 
 namespace {
 
 struct ElementsWriter {
-    engine::Json& out;
+    engine::RecordSink& out;
     template <class F>
     void operator()(std::string_view key, const F& field) {
+        out.Key(key);
         if constexpr (std::is_same_v<F, std::string>) {
-            out[std::string(key)] = field;
+            out.String(field);
         } else if constexpr (std::is_same_v<F, engine::DoubleVector3>) {
-            out[std::string(key)] = OrbitVectorJson(field);
+            WriteOrbitVector(out, field);
         } else {
             static_assert(std::is_same_v<F, double>, "orbital elements hold names, numbers and vectors");
-            out[std::string(key)] = OrbitNumberJson(field);
+            WriteOrbitNumber(out, field);
         }
     }
 };
 
 }  // namespace
 
-engine::Json ElementsJson(const OrbitalElements& elements) {
-    engine::Json out = engine::Json::object();
-    ElementsWriter writer{out};
+void WriteElements(engine::RecordSink& out, const OrbitalElements& elements) {
     OrbitalElements listed = elements;  // Fields() also serves reading, so it wants a record it may change
+    engine::record_detail::FieldCounter counter;
+    listed.Fields(counter);
+    out.BeginObject(counter.count);
+    ElementsWriter writer{out};
     listed.Fields(writer);
-    return out;
+    out.EndObject();
 }
 
 }  // namespace orvanta

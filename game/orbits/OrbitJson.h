@@ -1,17 +1,18 @@
 #pragma once
-// Orbit values as JSON for reports and developer tools. JSON has no infinity and no "not a
-// number", which orbits do have (the period of a hyperbola, the axis of a parabola): such a value
-// is written as the string "NaN", "Infinity" or "-Infinity" rather than as a number it is not.
+// Orbit values for reports and developer tools, written through a record sink
+// (engine/platform/Records.h). JSON has no infinity and no "not a number", which orbits do have
+// (the period of a hyperbola, the axis of a parabola): such a value is written as the string
+// "NaN", "Infinity" or "-Infinity" rather than as a number it is not.
 #include "engine/math/DoubleVector.h"
-#include "engine/platform/Json.h"
+#include "engine/platform/Records.h"
 #include "game/orbits/OrbitalElements.h"
 
 namespace orvanta {
 
-engine::Json OrbitNumberJson(double value);
+void WriteOrbitNumber(engine::RecordSink& out, double value);
 // {"x": .., "y": .., "z": ..}
-engine::Json OrbitVectorJson(const engine::DoubleVector3& v);
+void WriteOrbitVector(engine::RecordSink& out, const engine::DoubleVector3& v);
 // Every field of the record, keyed by its name, in declaration order.
-engine::Json ElementsJson(const OrbitalElements& elements);
+void WriteElements(engine::RecordSink& out, const OrbitalElements& elements);
 
 }  // namespace orvanta

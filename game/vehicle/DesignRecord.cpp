@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/platform/Files.h"
-#include "engine/platform/Log.h"
 
 namespace orvanta {
 namespace {
@@ -50,19 +49,13 @@ engine::Result<bool> IsOlderThan087(std::string_view versionNumber) {
     return version.value() < kFixUpVersion;
 }
 
-engine::Json DesignToJson(const SavedRocket& design) { return engine::ToJson(design); }
-
-std::string DesignToText(const SavedRocket& design) { return engine::DumpJson(DesignToJson(design)) + "\n"; }
+std::string DesignToText(const SavedRocket& design) { return engine::RecordToText(design) + "\n"; }
 
 engine::Result<SavedRocket> DesignFromText(std::string_view text, std::string_view fileName,
                                            std::vector<std::string>* problems) {
-    auto json = engine::ParseJson(text, fileName);
-    if (!json) return engine::Error{json.error()};
-    if (!json.value().is_object())
-        return engine::Error{std::string(fileName) + ": a design is a JSON object, found " +
-                             std::string(json.value().type_name())};
     SavedRocket design;
-    engine::FromJson(json.value(), design, problems);
+    if (engine::Result<void> read = engine::RecordFromText(text, fileName, design, problems); !read)
+        return engine::Error{read.error()};
     // The two unused arrays are never filled: whatever a file holds there is not read.
     for (Parts& part : design.Parts)
         for (Piping& piping : part.piping) {
@@ -77,15 +70,12 @@ engine::Result<SavedRocket> ReadDesign(const std::filesystem::path& path) {
     if (!text) return engine::Error{text.error()};
     std::vector<std::string> problems;
     auto design = DesignFromText(text.value(), path.string(), &problems);
-    for (const std::string& problem : problems) engine::Log::Warning(path.string() + ": " + problem);
+    engine::record_detail::LogProblems(path.string(), problems);
     return design;
 }
 
 engine::Result<void> WriteDesign(const std::filesystem::path& path, const SavedRocket& design) {
-    std::vector<std::string> problems;
-    const engine::Json json = engine::ToJson(design, &problems);
-    for (const std::string& problem : problems) engine::Log::Warning(path.string() + ": " + problem);
-    return engine::WriteFileAtomic(path, engine::DumpJson(json) + "\n");
+    return engine::SaveRecord(path, design);
 }
 
 }  // namespace orvanta

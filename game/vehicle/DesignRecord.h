@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
-#include "engine/platform/Json.h"
+#include "engine/platform/Records.h"
 #include "engine/platform/Result.h"
 
 namespace orvanta {
@@ -138,14 +138,13 @@ engine::Result<bool> IsOlderThan087(std::string_view versionNumber);
 
 // --- text and files ---------------------------------------------------------------------------
 
-// The JSON document of a design, keys in declaration order.
-engine::Json DesignToJson(const SavedRocket& design);
-// Pretty-printed text of a design (what a ".build" file holds).
+// Pretty-printed text of a design (what a ".build" file holds), keys in declaration order.
 std::string DesignToText(const SavedRocket& design);
 
 // Reads a design from text. Malformed JSON, or a top level that is not an object, is an error
 // naming `fileName` with line and column. A value of the wrong type keeps the field's default and
-// is added to `problems` (when given) by its key path.
+// is added to `problems` (when given) by its key path; so is a repeated key, whose first value is
+// kept.
 engine::Result<SavedRocket> DesignFromText(std::string_view text, std::string_view fileName,
                                            std::vector<std::string>* problems = nullptr);
 

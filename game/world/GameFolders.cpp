@@ -46,6 +46,14 @@ bool Exists(const fs::path& path) {
     return fs::exists(path, ec);
 }
 
+// Whether anything is at the path, a link included, dangling or not (a design on a drive that is
+// not mounted): whatever is there is the player's and is never replaced by an example. A path
+// that cannot be looked at counts as taken.
+bool Taken(const fs::path& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
+}
+
 }  // namespace
 
 GameFolders::GameFolders() : Folders{"Rockets", "Worlds", "GameSettings"}, ExampleRockets(ShippedExampleRockets()) {}
@@ -84,7 +92,7 @@ void GameFolders::CopyExampleRockets() {
         try {
             const fs::path design = root / "Rockets" / "Saves" / (name + ".build");
             if (std::optional<std::string> text = FileUtils::StreamingAssetsReadAllText("Rockets/Saves/" + name + ".build");
-                text && !Exists(design)) {
+                text && !Taken(design)) {
                 if (engine::Result<void> written = engine::WriteFileAtomic(design, *text); !written) {
                     engine::Log::Warning("Example design \"" + name + "\" not copied: " + written.error());
                     continue;
@@ -92,7 +100,7 @@ void GameFolders::CopyExampleRockets() {
             }
             const fs::path thumb = root / "Rockets" / "Thumbs" / (name + ".png");
             if (std::optional<std::vector<uint8_t>> bytes = FileUtils::StreamingAssetsReadAllBytes("Rockets/Thumbs/" + name + ".png");
-                bytes && !Exists(thumb)) {
+                bytes && !Taken(thumb)) {
                 if (engine::Result<void> written = engine::WriteFileAtomic(thumb, std::span<const uint8_t>(*bytes)); !written)
                     engine::Log::Warning("Thumbnail of example design \"" + name + "\" not copied: " + written.error());
             }

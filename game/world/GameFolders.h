@@ -41,7 +41,8 @@ public:
     void Awake() override;
 
     // For each example: copies the shipped Rockets/Saves/<name>.build and Rockets/Thumbs/<name>.png
-    // into the data root where they are missing; files already there are never rewritten.
+    // into the data root where they are missing; files already there are never rewritten, and a
+    // link is left alone even when it leads nowhere (a design on a drive that is not mounted).
     void CopyExampleRockets();
 
     // The names of the example designs shipped in the read-only data (the .build files of its

@@ -1,6 +1,8 @@
 // orvanta-tool as a player, a modder or a script runs it: output, exit codes, errors.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -8,7 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/platform/Json.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/JsonDocument.h"
 #include "game/locale/Languages.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
@@ -43,6 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ToolCase{"orbit kepler --M one --e 0.5", 2, "orvanta-tool orbit"},
                       ToolCase{"orbit bodies", 0, "Earth"},
                       ToolCase{"design info /nonexistent/craft.build", 1, "/nonexistent/craft.build"},
+                      ToolCase{"design info /dev/zero", 1, "/dev/zero: cannot read: not a regular file"},
                       ToolCase{"catalogue", 0, "Fuel Tank"}));
 
 TEST(ToolCommands, OrbitElementsOfACircularOrbitAreConsistentJson) {
@@ -212,6 +216,37 @@ TEST(TranslationsCheck, BadArgumentsExitWithTwo) {
         EXPECT_EQ(run.out, "") << arguments;
         EXPECT_NE(run.err.find("Usage"), std::string::npos) << arguments;
     }
+}
+
+// A design with its parts pasted twice, the second time as an empty list: normalising keeps the
+// parts and warns about the key; writing onto a device is refused and leaves the device alone.
+TEST(ToolCommands, DesignNormaliseKeepsTheFirstOfARepeatedKeyAndWritesOnlyFiles) {
+    engine::test::TempDir dir;
+    const std::string example = std::string(ORVANTA_SOURCE_ASSETS) + "/Rockets/Saves/Sky Hopper.build";
+    std::string text = engine::ReadTextFile(example).value();
+    text.insert(text.rfind('}'), ",\n  \"Parts\": []\n");
+    ASSERT_TRUE(engine::WriteFileAtomic(dir / "pasted.build", text));
+
+    const CommandResult run = Tool("design normalise '" + (dir / "pasted.build").string() + "' '" +
+                                   (dir / "out.build").string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("duplicate key \"Parts\""), std::string::npos) << run.output;
+    ASSERT_EQ(Tool("design normalise '" + example + "' '" + (dir / "example.build").string() + "'").exitCode, 0);
+    const std::string out = engine::ReadTextFile(dir / "out.build").value();
+    EXPECT_NE(out.find("\"Parts\": [\n"), std::string::npos) << out;
+    EXPECT_EQ(out, engine::ReadTextFile(dir / "example.build").value());
+
+    struct stat before {};
+    ASSERT_EQ(stat("/dev/full", &before), 0);
+    const CommandResult full = Tool("design normalise '" + example + "' /dev/full");
+    EXPECT_EQ(full.exitCode, 1) << full.output;
+    EXPECT_NE(full.output.find("/dev/full: cannot replace: not a regular file but a character device"),
+              std::string::npos)
+        << full.output;
+    struct stat after {};
+    ASSERT_EQ(stat("/dev/full", &after), 0);
+    EXPECT_TRUE(S_ISCHR(after.st_mode));
+    EXPECT_EQ(after.st_rdev, before.st_rdev);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -73,6 +74,133 @@ TEST(FilesTest, ReadErrorsNameThePathAndReason) {
     ASSERT_FALSE(folder);
     EXPECT_THAT(folder.error(), HasSubstr(dir.path().string()));
     EXPECT_THAT(folder.error(), HasSubstr("Is a directory"));
+}
+
+// A reader takes regular files of bounded size only: a device or a pipe may never end (or
+// never start), and a file past the limit is not one the game wrote.
+TEST(FilesTest, ReadersRefuseWhatIsNotARegularFileOfBoundedSize) {
+    test::TempDir dir;
+    const auto pipe = dir / "Pipe.build";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    // One byte over the limit; sparse, so it takes no room on the disk.
+    const auto huge = dir / "Huge.build";
+    ASSERT_TRUE(WriteFileAtomic(huge, ""));
+    ASSERT_EQ(truncate(huge.c_str(), static_cast<off_t>(kMaxReadFileSize) + 1), 0);
+    struct Case {
+        std::filesystem::path path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "not a regular file but a character device"},
+        {pipe, "not a regular file but a named pipe"},
+        {huge, "larger than the 64 MiB limit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Result<std::string> text = ReadTextFile(c.path);
+        ASSERT_FALSE(text);
+        EXPECT_THAT(text.error(), HasSubstr(c.path.string() + ": "));
+        EXPECT_THAT(text.error(), HasSubstr(c.reason));
+        Result<std::vector<uint8_t>> bytes = ReadBinaryFile(c.path);
+        ASSERT_FALSE(bytes);
+        EXPECT_THAT(bytes.error(), HasSubstr(c.reason));
+    }
+}
+
+// A design kept elsewhere and linked into the game's folders: saving writes the linked file
+// (atomically, in its own folder) and the link stays a link.
+TEST(FilesTest, ReplacingThroughALinkReplacesItsTargetAndKeepsTheLink) {
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    ASSERT_TRUE(EnsureDirectory(dir / "drive"));
+    ASSERT_TRUE(WriteFileAtomic(dir / "drive" / "Rocket.build", "old"));
+    fs::create_symlink("drive/Rocket.build", dir / "Rocket.build");  // relative to the link's folder
+    fs::create_symlink(dir / "Rocket.build", dir / "Again.build");   // a link to a link
+    fs::create_symlink("drive/New.build", dir / "New.build");        // dangling, its folder exists
+
+    ASSERT_TRUE(WriteFileAtomic(dir / "Rocket.build", "new"));
+    EXPECT_EQ(ReadTextFile(dir / "drive" / "Rocket.build").value(), "new");
+    ASSERT_TRUE(WriteFileAtomic(dir / "Again.build", "newer"));
+    EXPECT_EQ(ReadTextFile(dir / "drive" / "Rocket.build").value(), "newer");
+    ASSERT_TRUE(WriteFileAtomic(dir / "New.build", "made"));
+    EXPECT_EQ(ReadTextFile(dir / "drive" / "New.build").value(), "made");
+
+    EXPECT_EQ(fs::read_symlink(dir / "Rocket.build"), "drive/Rocket.build");
+    EXPECT_EQ(fs::read_symlink(dir / "Again.build"), dir / "Rocket.build");
+    EXPECT_EQ(fs::read_symlink(dir / "New.build"), "drive/New.build");
+    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"Again.build", "New.build", "Rocket.build", "drive"}));
+    EXPECT_EQ(Entries(dir / "drive"), (std::vector<std::string>{"New.build", "Rocket.build"}));
+}
+
+// Only regular files are replaced: a pipe, a device or a link that leads nowhere usable is
+// refused with the reason, and stays what it was.
+TEST(FilesTest, WhatIsNotARegularFileIsNotReplaced) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<fs::path(const fs::path& dir)> prepare;  // empty path: skipped here
+        fs::file_type kept;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a named pipe",
+         [](const fs::path& dir) {
+             EXPECT_EQ(mkfifo((dir / "Rocket.build").c_str(), 0600), 0);
+             return dir / "Rocket.build";
+         },
+         fs::file_type::fifo, "not a regular file but a named pipe"},
+        {"a link to a named pipe",
+         [](const fs::path& dir) {
+             EXPECT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+             fs::create_symlink("pipe", dir / "Rocket.build");
+             return dir / "Rocket.build";
+         },
+         fs::file_type::symlink, "not a regular file but a named pipe"},
+        {"a character device made here (root only)",
+         [](const fs::path& dir) {
+             if (mknod((dir / "null").c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0) return fs::path();
+             return dir / "null";
+         },
+         fs::file_type::character, "not a regular file but a character device"},
+        {"a link that leads to itself",
+         [](const fs::path& dir) {
+             fs::create_symlink("Rocket.build", dir / "Rocket.build");
+             return dir / "Rocket.build";
+         },
+         fs::file_type::symlink, "Too many levels of symbolic links"},
+        {"a link into a folder that is not there",
+         [](const fs::path& dir) {
+             fs::create_symlink(dir / "unmounted" / "Rocket.build", dir / "Rocket.build");
+             return dir / "Rocket.build";
+         },
+         fs::file_type::symlink, "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const fs::path target = c.prepare(dir.path());
+        if (target.empty()) continue;
+        const std::vector<std::string> before = Entries(dir.path());
+        Result<void> written = WriteFileAtomic(target, "new design");
+        ASSERT_FALSE(written);
+        EXPECT_THAT(written.error(), HasSubstr(target.string()));
+        EXPECT_THAT(written.error(), HasSubstr(c.reason));
+        EXPECT_EQ(fs::symlink_status(target).type(), c.kept);
+        EXPECT_EQ(Entries(dir.path()), before);
+    }
+
+    // The system's own null device is refused before anything is written next to it.
+    struct stat before {};
+    ASSERT_EQ(stat("/dev/null", &before), 0);
+    Result<void> written = WriteFileAtomic("/dev/null", "new design");
+    ASSERT_FALSE(written);
+    EXPECT_THAT(written.error(), HasSubstr("/dev/null: "));
+    EXPECT_THAT(written.error(), HasSubstr("not a regular file but a character device"));
+    struct stat after {};
+    ASSERT_EQ(stat("/dev/null", &after), 0);
+    EXPECT_TRUE(S_ISCHR(after.st_mode));
+    EXPECT_EQ(after.st_rdev, before.st_rdev);
+    EXPECT_FALSE(fs::exists("/dev/null.tmp-" + std::to_string(getpid())));
 }
 
 // Each case prepares a folder where writing `target` must fail, and says why.

@@ -1,4 +1,4 @@
-#include "engine/platform/Json.h"
+#include "engine/platform/JsonDocument.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -416,6 +416,122 @@ TEST(JsonParseTest, MalformedInputNamesFileLineAndColumn) {
         EXPECT_THAT(reason, Not(HasSubstr("line")));
     }
     EXPECT_THAT(ParseJson("{\"a\": 1e400}", "f.json").error(), HasSubstr("number overflow"));
+}
+
+std::string Nested(std::size_t depth, std::string_view open = "[", std::string_view close = "]") {
+    std::string text;
+    for (std::size_t i = 0; i < depth; ++i) text += open;
+    for (std::size_t i = 0; i < depth; ++i) text += close;
+    return text;
+}
+
+// Nesting is refused past 512 levels, at the bracket that goes too deep, before the reader runs
+// out of stack; a deep value that is allowed is read whole, whatever follows it.
+TEST(JsonParseTest, NestingBeyondTheLimitIsRefusedWhereItGoesTooDeep) {
+    struct Case {
+        std::string text;
+        const char* error;  // nullptr: parses
+    };
+    const Case cases[] = {
+        {Nested(512), nullptr},
+        {Nested(513), "deep.json:1:513: nesting deeper than 512 levels"},
+        {"{\"a\":" + Nested(511) + ",\"b\":0}", nullptr},
+        {"{\"a\":" + Nested(512) + ",\"b\":0}", "deep.json:1:517: nesting deeper than 512 levels"},
+        {"{\"a\":" + Nested(10000) + ",\"b\":0}", "deep.json:1:517: nesting deeper than 512 levels"},
+        {"{\"a\":" + Nested(100000) + ",\"b\":0}", "deep.json:1:517: nesting deeper than 512 levels"},
+        {"\n\n  " + Nested(600, "{\"k\":", "}"), "deep.json:3:2563: nesting deeper than 512 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 12) + "... " + std::to_string(c.text.size()) + " bytes");
+        Result<Json> json = ParseJson(c.text, "deep.json");
+        if (!c.error) {
+            ASSERT_TRUE(json) << json.error();
+            continue;
+        }
+        ASSERT_FALSE(json);
+        EXPECT_EQ(json.error(), c.error);
+    }
+    Result<Json> deep = ParseJson("{\"a\":" + Nested(511) + ",\"b\":7}", "deep.json");
+    ASSERT_TRUE(deep);
+    EXPECT_EQ(deep.value()["b"], 7);
+    const Json* inner = &deep.value()["a"];
+    std::size_t depth = 0;
+    while (inner->is_array() && !inner->empty()) {
+        inner = &inner->front();
+        ++depth;
+    }
+    EXPECT_EQ(depth, 510u);
+}
+
+// A file with a key twice (edited by hand, or joined from two files) keeps the first value,
+// and says so, naming the key and both lines, in the problems and in the log.
+TEST(JsonParseTest, DuplicateKeysKeepTheFirstValueAndAreReported) {
+    test::TempDir dir;
+    test::LogCapture log;
+    Log::SetEcho(false);
+    const auto path = dir / "twice.build";
+    ASSERT_TRUE(WriteFileAtomic(path, "{\n  \"links\": [1, 2],\n  \"id\": 3,\n"
+                                      "  \"tanks\": [{\"fuel\": \"C\", \"fuel\": \"N\"}],\n"
+                                      "  \"links\": [],\n  \"id\": 4\n}"));
+    Sample s;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(LoadRecord(path, s, &problems));
+    Log::SetEcho(true);
+    EXPECT_EQ(s.links, (std::vector<int>{1, 2}));
+    EXPECT_EQ(s.id, 3);
+    ASSERT_EQ(s.tanks.size(), 1u);
+    EXPECT_EQ(s.tanks[0].fuel, "C");
+    EXPECT_THAT(problems, ElementsAre("tanks[0]: duplicate key \"fuel\" on line 4 ignored, the first one (line 4) is kept",
+                                      "(top level): duplicate key \"links\" on line 5 ignored, the first one (line 2) is kept",
+                                      "(top level): duplicate key \"id\" on line 6 ignored, the first one (line 3) is kept"));
+    for (const std::string& problem : problems) EXPECT_TRUE(log.contains("Warning: " + path.string() + ": " + problem)) << problem;
+
+    // A repeated key whose value is an object: all of it is dropped, and what repeats inside it
+    // is reported under its key.
+    problems.clear();
+    Sample spare;
+    FromJson(ParseJson("{\"spare\": {\"fuel\": \"C\"},\n\"spare\": {\"fuel\": \"N\", \"fuel\": \"X\", \"amount\": 9}}",
+                       "spare.json", &problems)
+                 .value(),
+             spare);
+    EXPECT_EQ(spare.spare.fuel, "C");
+    EXPECT_EQ(spare.spare.amount, 2.0f);
+    EXPECT_THAT(problems, ElementsAre("(top level): duplicate key \"spare\" on line 2 ignored, the first one (line 1) is kept",
+                                      "spare: duplicate key \"fuel\" on line 2 ignored, the first one (line 2) is kept"));
+}
+
+// Objects of any size keep their keys in file order, and a key repeated far apart in a large
+// object is found like one in a small object.
+TEST(JsonParseTest, LargeObjectsKeepOrderAndFindDuplicates) {
+    std::string text = "{";
+    for (int i = 0; i < 3000; ++i) text += "\"k" + std::to_string((i * 7919) % 3000) + "\": " + std::to_string(i) + ",\n";
+    text += "\"k5\": -1}";
+    std::vector<std::string> problems;
+    Result<Json> json = ParseJson(text, "wide.json", &problems);
+    ASSERT_TRUE(json);
+    ASSERT_EQ(json.value().size(), 3000u);
+    // "k5" is the key of element 2395 (2395 * 7919 = 5 modulo 3000), on line 2396.
+    EXPECT_THAT(problems, ElementsAre("(top level): duplicate key \"k5\" on line 3001 ignored, the first one (line 2396) is kept"));
+    int i = 0;
+    for (const auto& item : json.value().items()) {
+        ASSERT_EQ(item.key(), "k" + std::to_string((i * 7919) % 3000));
+        ASSERT_EQ(item.value(), i);
+        ++i;
+    }
+    EXPECT_EQ(json.value()["k5"], 2395);
+
+    // Two large objects side by side share no keys: only the repeat within the second counts.
+    std::string pair = "[{";
+    for (int i = 0; i < 600; ++i) pair += (i ? ", \"k" : "\"k") + std::to_string(i) + "\": 0";
+    pair += "}, {";
+    for (int i = 0; i < 600; ++i) pair += (i ? ", \"k" : "\"k") + std::to_string(i) + "\": 1";
+    pair += ", \"k3\": 2}]";
+    problems.clear();
+    Result<Json> both = ParseJson(pair, "pair.json", &problems);
+    ASSERT_TRUE(both);
+    EXPECT_EQ(both.value()[1].size(), 600u);
+    EXPECT_EQ(both.value()[1]["k3"], 1);
+    EXPECT_THAT(problems, ElementsAre("[1]: duplicate key \"k3\" on line 1 ignored, the first one (line 1) is kept"));
 }
 
 TEST(JsonParseTest, InvalidUtf8IsReplacedWhenWritten) {

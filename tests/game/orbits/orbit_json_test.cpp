@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/JsonDocument.h"
 #include "game/orbits/KeplerMath.h"
 #include "game/orbits/OrbitJson.h"
 
@@ -19,7 +20,7 @@ TEST(OrbitJson, EveryFieldByNameInOrderWithNamesForWhatJsonCannotHold) {
     oe.Apoapsis = -std::numeric_limits<double>::infinity();
     oe.OrbitalPeriod = std::nan("");
     oe.OrbitX = {0.0, -1.0, 0.25};
-    const engine::Json json = ElementsJson(oe);
+    const engine::Json json = engine::WriteJson([&](engine::RecordSink& out) { WriteElements(out, oe); });
 
     std::vector<std::string> keys;
     for (const auto& item : json.items()) keys.push_back(item.key());

@@ -2,10 +2,12 @@
 // malformed files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/platform/Files.h"
+#include "engine/platform/JsonDocument.h"
 #include "game/vehicle/DesignRecord.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
@@ -44,7 +46,7 @@ SavedRocket TankOnEngine() {
 }
 
 TEST(DesignRecord, WritesEveryKeyInDeclarationOrder) {
-    const engine::Json json = DesignToJson(TankOnEngine());
+    const engine::Json json = engine::ToJson(TankOnEngine());
     EXPECT_EQ(KeysOf(json), (std::vector<std::string>{"name", "version_number", "Parts"}));
     const engine::Json& tank = json["Parts"][0];
     EXPECT_EQ(KeysOf(tank), (std::vector<std::string>{"name", "id", "id_connected", "id_father", "pos", "rot",
@@ -109,6 +111,31 @@ TEST(DesignRecord, UnusedPipeArraysAreNotRead) {
     EXPECT_TRUE(piping.pipe_type.empty());
     EXPECT_TRUE(piping.pipe_radius.empty());
     EXPECT_EQ(piping.originPipeEnd_id, std::vector<int32_t>{7});
+}
+
+// A design whose "Parts" key appears twice, the second time empty (a hand edit that pasted an
+// empty list after the real one): the parts are kept, and the reader says what it ignored.
+TEST(DesignRecord, ARepeatedKeyKeepsTheFirstValueAndIsReported) {
+    engine::test::TempDir dir;
+    engine::test::LogCapture log;
+    std::string text = DesignToText(TankOnEngine());
+    const std::size_t end = text.rfind('}');
+    text.insert(end, ",\n  \"Parts\": []\n");
+    const int line = static_cast<int>(std::count(text.begin(), text.end(), '\n')) - 1;
+    const std::string problem = "(top level): duplicate key \"Parts\" on line " + std::to_string(line) +
+                                " ignored, the first one (line 4) is kept";
+
+    std::vector<std::string> problems;
+    auto read = DesignFromText(text, "pasted.build", &problems);
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(DesignToText(read.value()), DesignToText(TankOnEngine()));
+    EXPECT_EQ(problems, std::vector<std::string>{problem});
+
+    ASSERT_TRUE(engine::WriteFileAtomic(dir / "pasted.build", text).ok());
+    auto file = ReadDesign(dir / "pasted.build");
+    ASSERT_TRUE(file.ok()) << file.error();
+    EXPECT_EQ(file.value().Parts.size(), 2u);
+    EXPECT_TRUE(log.contains("Warning: " + (dir / "pasted.build").string() + ": " + problem)) << problem;
 }
 
 TEST(DesignVersionTest, OlderThan087) {

@@ -144,6 +144,30 @@ TEST_F(GameFoldersTest, DeletedPiecesOfTheTreeAndDeletedExamplesAreBackAtTheNext
     EXPECT_FALSE(fs::exists(Root() / "Rockets/Saves/Mine.build"));  // the player's own design stays deleted
 }
 
+// Designs the player keeps elsewhere, linked into the data root: a link to a file, and links
+// into a drive that is not mounted (they dangle). A link is the player's: none is replaced or
+// followed to write an example.
+TEST_F(GameFoldersTest, LinksInTheDataRootAreLeftAlone) {
+    const fs::path drive = data / "unmounted-drive";  // never made
+    Write(data / "elsewhere/Orbiter.build", "{\"name\": \"My orbiter\"}");
+    fs::create_directories(Root() / "Rockets/Saves");
+    fs::create_directories(Root() / "Rockets/Thumbs");
+    fs::create_symlink(drive / "Hopper.build", Root() / "Rockets/Saves/Hopper.build");
+    fs::create_symlink(drive / "Hopper.png", Root() / "Rockets/Thumbs/Hopper.png");
+    fs::create_symlink(data / "elsewhere/Orbiter.build", Root() / "Rockets/Saves/Orbiter.build");
+
+    StartGame();
+    for (const char* link : {"Rockets/Saves/Hopper.build", "Rockets/Thumbs/Hopper.png", "Rockets/Saves/Orbiter.build"})
+        EXPECT_TRUE(fs::is_symlink(Root() / link)) << link;
+    EXPECT_EQ(fs::read_symlink(Root() / "Rockets/Saves/Hopper.build"), drive / "Hopper.build");
+    EXPECT_EQ(fs::read_symlink(Root() / "Rockets/Thumbs/Hopper.png"), drive / "Hopper.png");
+    EXPECT_FALSE(fs::exists(drive));
+    EXPECT_EQ(Read(data / "elsewhere/Orbiter.build"), "{\"name\": \"My orbiter\"}");
+    // What no link stands for is copied as before.
+    EXPECT_EQ(Read(Root() / "Rockets/Saves/Lander.build"), "{\"name\": \"Lander\"}");
+    EXPECT_EQ(Read(Root() / "Rockets/Thumbs/Orbiter.png"), "orbiter picture");
+}
+
 TEST_F(GameFoldersTest, WithoutAWorldsEntryItsTreeIsNotMade) {
     engine::World world;
     world.CreateGameObject("FileSystem")
