@@ -348,18 +348,27 @@ double KeplerMath::EccentricAnomalyFromMeanAnomaly(const OrbitalElements& elemen
     return SolveKeplerEquationForHyperbola(meanAnomaly, elements.Eccentricity, kSolverIterations, kSolverTolerance);
 }
 
-// The start, on the turn that holds M (m = M - 2 pi k in [-pi, pi], E = 2 pi k + sign(m) E0): E0 is
-// the larger of |m| and the root of (1 - e) E + e E^3/6 = |m|, Kepler's equation with sin E cut
-// after its cubic term. On (0, pi) E - e sin E lies below both E and that cubic, so both are on the
-// near side of the solution, and the cubic one is close to it near periapsis for every e up to 1:
-// there E = M, and also the common M + 0.85 e sign(sin M), are so far off at high e (f' = 1 - e near
-// 0) that 15 Newton steps do not reach it. From this start Newton needs at most four steps for
-// every e <= 1 and fewer on average than from M.
+// The start, on the turn that holds M (m = M - 2 pi k in [-pi, pi], E = 2 pi k + sign(m) E0).
+// E = M, and also the common M + 0.85 e sign(sin M), are so far off near periapsis once e passes
+// about 0.97 (where the slope 1 - e cos E nearly vanishes) that 15 Newton steps do not reach the
+// solution. Near periapsis at high e (e > 1/2, and |m| below the value at which the root below
+// reaches 1.5 rad) E0 is the larger of |m| and the root of (1 - e) E + e E^3/6 = |m|, Kepler's
+// equation with sin E cut after its cubic term: on (0, pi) E - e sin E lies below both E and that
+// cubic, so both are on the near side of the solution, and the cubic one is close to it for every
+// e up to 1. Elsewhere E0 = |m| + e sin|m|, with the sine from Bhaskara's rational approximation,
+// which saves a call to sin. From this start Newton needs at most five steps for every e <= 1
+// (about 2.9 on the orbits of play, against 3.7 from M).
 double KeplerMath::SolveKeplerEquationForOrvanta(double meanAnomaly, double e, int iterationLimit, double tolerance) {
     const double turns = std::round(meanAnomaly / kTwoPi);
     const double m = meanAnomaly - kTwoPi * turns;
-    // fmax passes over a cubic that is not a number (e so small that 1/e overflows).
-    const double start = std::fmax(std::fabs(m), RealRootOfCubic(6.0 * (1.0 - e) / e, 6.0 * std::fabs(m) / e));
+    const double size = std::fabs(m);
+    double start;
+    if (e > 0.5 && size < 1.5 - 0.9375 * e) {
+        start = std::fmax(size, RealRootOfCubic(6.0 * (1.0 - e) / e, 6.0 * size / e));
+    } else {
+        const double w = size * (kPi - size);  // sin x ~ 16 x (pi - x) / (5 pi^2 - 4 x (pi - x)) on [0, pi]
+        start = size + e * 16.0 * w / (5.0 * kPi * kPi - 4.0 * w);
+    }
     double anomaly = kTwoPi * turns + std::copysign(start, m);
     for (int i = 0; i < iterationLimit; ++i) {
         const double slope = 1.0 - e * std::cos(anomaly);
@@ -372,16 +381,18 @@ double KeplerMath::SolveKeplerEquationForOrvanta(double meanAnomaly, double e, i
     return anomaly;
 }
 
-// The start is the smaller of sign(M) ln(2|M|/e + 1.8), close far from periapsis, and the root of
-// (e - 1) H + e H^3/6 = |M|, Kepler's equation with sinh H cut after its cubic term. As sinh H
-// exceeds H + H^3/6 that root lies beyond the solution, where Newton closes in on it from one
-// side, and it is close near periapsis, where ln 1.8 is not: for e within 3e-6 of 1 the logarithm
-// alone left the solver 15 steps short. From here Newton needs at most five steps for any e >= 1.
+// The start is sign(M) ln(2|M|/e + 1.8), close far from periapsis; for |M| < e/2 the smaller of that
+// and the root of (e - 1) H + e H^3/6 = |M|, Kepler's equation with sinh H cut after its cubic term.
+// As sinh H exceeds H + H^3/6 that root lies beyond the solution, where Newton closes in on it from
+// one side, and it is close near periapsis, where ln 1.8 is not: for e within 3e-6 of 1 the
+// logarithm alone left the solver 15 steps short. From here Newton needs at most five steps for
+// any e >= 1.
 double KeplerMath::SolveKeplerEquationForHyperbola(double meanAnomaly, double e, int iterationLimit,
                                                    double tolerance) {
     const double size = std::fabs(meanAnomaly);
+    double start = std::log(2.0 * size / e + 1.8);
     // fmin passes over a cubic that is not a number (e below 1, which this solver does not serve).
-    const double start = std::fmin(std::log(2.0 * size / e + 1.8), RealRootOfCubic(6.0 * (e - 1.0) / e, 6.0 * size / e));
+    if (size < 0.5 * e) start = std::fmin(start, RealRootOfCubic(6.0 * (e - 1.0) / e, 6.0 * size / e));
     double anomaly = Sign(meanAnomaly) * start;
     for (int i = 0; i < iterationLimit; ++i) {
         const double slope = e * std::cosh(anomaly) - 1.0;

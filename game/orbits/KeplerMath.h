@@ -25,7 +25,7 @@ public:
     static constexpr int kSolverIterations = 15;
     static constexpr double kSolverTolerance = 1e-6;
 
-    // mu = mass * G in single precision, as every caller forms it.
+    // mu (m^3/s^2) = mass (kg) * G in single precision, as every caller forms it.
     static float GravitationalParameter(float mass) { return mass * G; }
 
     // Elements from a state in the state-vector order (x, z, y). Degenerate geometry keeps every
@@ -66,13 +66,13 @@ public:
     // the periapsis for a parabola (in m^(3/2), advancing at sqrt(mu)), M = e sinh E - E otherwise.
     static double MeanAnomalyFromEccentricAnomaly(const OrbitalElements& elements);
     static double EccentricAnomalyFromMeanAnomaly(const OrbitalElements& elements, double meanAnomaly);
-    // Newton's method from a start near the solution for every e <= 1 (the larger of |M| and the
-    // root of Kepler's equation cut after its cubic term, on M's turn); the last iterate is returned
-    // when the limit is reached.
+    // Newton's method from a start near the solution for every e <= 1 (near periapsis at high e the
+    // root of Kepler's equation cut after its cubic term, elsewhere M + e sin M); the last iterate is
+    // returned when the limit is reached.
     static double SolveKeplerEquationForOrvanta(double meanAnomaly, double eccentricity, int iterationLimit,
                                                 double tolerance);
-    // Newton's method from the smaller of sign(M) ln(2|M|/e + 1.8) and the root of Kepler's equation
-    // cut after its cubic term, which stays close for e just above 1.
+    // Newton's method from sign(M) ln(2|M|/e + 1.8), or near periapsis from the root of Kepler's
+    // equation cut after its cubic term where that is smaller, which stays close for e just above 1.
     static double SolveKeplerEquationForHyperbola(double meanAnomaly, double eccentricity, int iterationLimit,
                                                   double tolerance);
 

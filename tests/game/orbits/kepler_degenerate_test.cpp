@@ -136,12 +136,7 @@ TEST_P(KeplerDegenerate, PositionAndVelocityFollowTheMotion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, KeplerDegenerate, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<DegenerateCase>& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<DegenerateCase>& info) { return test::CaseName(info.param.name); });
 
 // A state at the centre, one that is not finite, or no gravity make no orbit. Positions from such a
 // record are not numbers, so the caller's guard keeps the vehicle's last finite state instead of

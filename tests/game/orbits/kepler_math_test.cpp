@@ -113,12 +113,7 @@ TEST_P(KeplerRoundTrip, ElementsGiveBackThePositionAndVelocity) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, KeplerRoundTrip, ::testing::ValuesIn(kRoundTrips),
-                         [](const ::testing::TestParamInfo<RoundTrip>& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<RoundTrip>& info) { return test::CaseName(info.param.name); });
 
 TEST(KeplerElements, HyperbolaHasPositiveAxisNegativeApoapsisAndNoPeriod) {
     const OrbitalElements oe = FromSceneState({7.0e5, 5.0e4, 1.0e5}, {1000.0, 1500.0, 4000.0});
