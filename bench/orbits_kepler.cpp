@@ -5,12 +5,19 @@
 //   BM_PropagateOnRails: OrbitalElementsAfterTime + PositionFromOrbitalElements + VelocityFromOE,
 //   one time-warp step of 200 s on closed orbits (goal: at most 4 sin+cos pairs);
 //   BM_PropagateOnRailsHyperbola the same on hyperbolas.
-//   BM_SolveElliptic, BM_SolveHyperbola: the two Kepler solvers from a cold start (M itself).
+//   BM_SolveElliptic, BM_SolveHyperbola: the two Kepler solvers from their own starting values, on
+//   the orbits of play (e up to 0.9; hyperbolas with e from 1.05 to 3);
+//   BM_SolveEllipticHighEccentricity (e from 0.9 to 0.9999), BM_SolveHyperbolaNearParabolic
+//   (e from 1 + 1e-7 to 1.001, mean anomalies from 1e-8 to 1): the orbits close to a parabola.
+//   Each solver benchmark also reports "iterations", the mean number of Newton steps (one sin+cos
+//   or sinh+cosh pair each) the solver takes, and "unsolved", the share of cases whose answer
+//   leaves a residual of Kepler's equation above 1e-9 of the mean anomaly.
 // "allocs_per_op" counts heap allocations (goal: 0 outside FindKeplarianOrbitalElements' record).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -21,6 +28,7 @@
 namespace {
 
 using engine::DoubleVector3;
+using Case = std::pair<double, double>;  // mean anomaly (rad), eccentricity
 using orvanta::KeplerMath;
 using orvanta::OrbitalElements;
 
@@ -141,30 +149,77 @@ BENCHMARK(BM_PropagateOnRails);
 void BM_PropagateOnRailsHyperbola(benchmark::State& state) { PropagateOnRails(state, true); }
 BENCHMARK(BM_PropagateOnRailsHyperbola);
 
-void BM_SolveElliptic(benchmark::State& state) {
-    const std::vector<double> angles = Angles();
+// (M, e) pairs: M from `mean` of a fraction spread over [0, 1) (the angles' order), e from
+// `eccentricity` of another, so that every mean anomaly meets every kind of orbit.
+template <class Mean, class Eccentricity>
+std::vector<Case> Cases(Mean mean, Eccentricity eccentricity) {
+    std::vector<Case> cases(kCount);
+    for (int i = 0; i < kCount; ++i)
+        cases[i] = {mean(static_cast<double>((i * 37) % kCount) / kCount),
+                    eccentricity(static_cast<double>((i * 11) % kCount) / kCount)};
+    return cases;
+}
+
+double AnyMeanAnomaly(double u) { return 6.283 * u; }
+
+using Solver = double (*)(double, double, int, double);
+
+// The Newton steps a solver takes on one case, found from outside: the smallest iteration limit
+// that already gives the answer of the full limit (each limit runs the same first steps).
+int IterationsTaken(Solver solve, const Case& c) {
+    const double full = solve(c.first, c.second, KeplerMath::kSolverIterations, KeplerMath::kSolverTolerance);
+    for (int limit = 1; limit < KeplerMath::kSolverIterations; ++limit)
+        if (solve(c.first, c.second, limit, KeplerMath::kSolverTolerance) == full) return limit;
+    return KeplerMath::kSolverIterations;
+}
+
+void SolveBenchmark(benchmark::State& state, Solver solve, const std::vector<Case>& cases,
+                    double (*residual)(double anomaly, const Case&)) {
     const uint64_t before = engine::test::AllocationCount();
-    for (auto _ : state) {
-        for (int i = 0; i < kCount; ++i) {
-            const double e = 0.9 * ((i * 11) % kCount) / kCount;
-            benchmark::DoNotOptimize(KeplerMath::SolveKeplerEquationForOrvanta(angles[i], e, 15, 1e-6));
-        }
-    }
+    for (auto _ : state)
+        for (const Case& c : cases)
+            benchmark::DoNotOptimize(
+                solve(c.first, c.second, KeplerMath::kSolverIterations, KeplerMath::kSolverTolerance));
     Report(state, before);
+    double iterations = 0.0, unsolved = 0.0;
+    for (const Case& c : cases) {
+        iterations += IterationsTaken(solve, c);
+        const double anomaly = solve(c.first, c.second, KeplerMath::kSolverIterations, KeplerMath::kSolverTolerance);
+        if (!(std::fabs(residual(anomaly, c)) <= 1e-9 * std::fmax(std::fabs(c.first), 1e-9))) unsolved += 1.0;
+    }
+    state.counters["iterations"] = benchmark::Counter(iterations / kCount);
+    state.counters["unsolved"] = benchmark::Counter(unsolved / kCount);
+}
+
+double EllipticResidual(double anomaly, const Case& c) { return anomaly - c.second * std::sin(anomaly) - c.first; }
+
+double HyperbolicResidual(double anomaly, const Case& c) { return c.second * std::sinh(anomaly) - anomaly - c.first; }
+
+void BM_SolveElliptic(benchmark::State& state) {
+    static const std::vector<Case> cases = Cases(AnyMeanAnomaly, [](double u) { return 0.9 * u; });
+    SolveBenchmark(state, KeplerMath::SolveKeplerEquationForOrvanta, cases, EllipticResidual);
 }
 BENCHMARK(BM_SolveElliptic);
 
+void BM_SolveEllipticHighEccentricity(benchmark::State& state) {
+    static const std::vector<Case> cases = Cases(AnyMeanAnomaly, [](double u) { return 1.0 - std::pow(10.0, -1.0 - 3.0 * u); });
+    SolveBenchmark(state, KeplerMath::SolveKeplerEquationForOrvanta, cases, EllipticResidual);
+}
+BENCHMARK(BM_SolveEllipticHighEccentricity);
+
 void BM_SolveHyperbola(benchmark::State& state) {
-    const std::vector<double> angles = Angles();
-    const uint64_t before = engine::test::AllocationCount();
-    for (auto _ : state) {
-        for (int i = 0; i < kCount; ++i) {
-            const double e = 1.05 + 2.0 * ((i * 11) % kCount) / kCount;
-            benchmark::DoNotOptimize(KeplerMath::SolveKeplerEquationForHyperbola(4.0 * angles[i] - 12.0, e, 15, 1e-6));
-        }
-    }
-    Report(state, before);
+    static const std::vector<Case> cases = Cases([](double u) { return 4.0 * 6.283 * u - 12.0; }, [](double u) { return 1.05 + 2.0 * u; });
+    SolveBenchmark(state, KeplerMath::SolveKeplerEquationForHyperbola, cases, HyperbolicResidual);
 }
 BENCHMARK(BM_SolveHyperbola);
+
+void BM_SolveHyperbolaNearParabolic(benchmark::State& state) {
+    // Mean anomalies from 1e-8 to 1 either way: the passage of periapsis.
+    static const std::vector<Case> cases =
+        Cases([](double u) { return std::copysign(std::pow(10.0, -8.0 + 16.0 * std::fabs(u - 0.5)), u - 0.5); },
+              [](double u) { return 1.0 + std::pow(10.0, -7.0 + 4.0 * u); });
+    SolveBenchmark(state, KeplerMath::SolveKeplerEquationForHyperbola, cases, HyperbolicResidual);
+}
+BENCHMARK(BM_SolveHyperbolaNearParabolic);
 
 }  // namespace

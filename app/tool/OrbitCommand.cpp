@@ -4,10 +4,13 @@
 //   orbit kepler --M M --e E
 //   orbit bodies
 // Vectors are in the state-vector order (the pole third), SI units. Output is JSON; numbers JSON
-// cannot hold are the strings "NaN", "Infinity", "-Infinity".
+// cannot hold are the strings "NaN", "Infinity", "-Infinity". The game's orbit maths takes mu and
+// the span t as 32-bit floats: values a float cannot hold (mu not a positive normal float, t beyond
+// its range) are refused, as are components of r and v that are not finite numbers.
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -46,6 +49,29 @@ constexpr double kLowOrbitClearance = 0.1;
 int BadArguments(const std::string& message) {
     std::fprintf(stderr, "orvanta-tool orbit: %s\n", message.c_str());
     return 2;
+}
+
+// "OPTION VALUE: REASON", the one line a refused value gets.
+std::string Refusal(const std::string& key, const std::string& value, const std::string& reason) {
+    return "--" + key + " " + value + ": " + reason;
+}
+
+std::string FloatBound(const char* what, float bound) {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%s %g)", what, static_cast<double>(bound));
+    return text;
+}
+
+// Why a finite double cannot be handed to the orbit maths as a float, or empty if it can.
+std::string FloatRangeProblem(double value, bool positive) {
+    constexpr float kLargest = std::numeric_limits<float>::max();
+    constexpr float kSmallest = std::numeric_limits<float>::min();
+    const float single = static_cast<float>(value);
+    if (!std::isfinite(single)) return "beyond the range of a 32-bit float " + FloatBound("at most", kLargest);
+    if (positive && !(value > 0.0)) return "must be positive";
+    if (positive && !std::isnormal(single))
+        return "below the smallest normal 32-bit float " + FloatBound("at least", kSmallest);
+    return "";
 }
 
 std::optional<double> ParseNumber(std::string_view text) {
@@ -109,17 +135,19 @@ std::optional<State> ReadState(const Options& options, std::string& error) {
             error = std::string("--") + key + " is required";
             return std::nullopt;
         }
-    const auto r = ParseVector(options.values.at("r"));
-    const auto v = ParseVector(options.values.at("v"));
-    const auto mu = ParseNumber(options.values.at("mu"));
-    if (!r) error = "--r wants three numbers X,Y,Z, not '" + options.values.at("r") + "'";
-    else if (!v) error = "--v wants three numbers X,Y,Z, not '" + options.values.at("v") + "'";
-    else if (!mu || *mu <= 0.0) error = "--mu wants a positive number, not '" + options.values.at("mu") + "'";
+    const std::string& rText = options.values.at("r");
+    const std::string& vText = options.values.at("v");
+    const std::string& muText = options.values.at("mu");
+    const auto r = ParseVector(rText);
+    const auto v = ParseVector(vText);
+    const auto mu = ParseNumber(muText);
+    if (!r) error = Refusal("r", rText, "wants three finite numbers X,Y,Z");
+    else if (!v) error = Refusal("v", vText, "wants three finite numbers X,Y,Z");
+    else if (!mu) error = Refusal("mu", muText, "wants a finite number");
+    else if (const std::string problem = FloatRangeProblem(*mu, true); !problem.empty())
+        error = Refusal("mu", muText, problem);
+    else if (r->magnitude() == 0.0) error = Refusal("r", rText, "is the body's centre");
     if (!error.empty()) return std::nullopt;
-    if (r->magnitude() == 0.0) {
-        error = "--r must not be the body's centre";
-        return std::nullopt;
-    }
     state.r = *r;
     state.v = *v;
     state.mu = *mu;
@@ -145,8 +173,11 @@ int Propagate(const std::vector<std::string>& args) {
     const auto state = ReadState(options, error);
     if (!state) return BadArguments(error);
     if (!options.values.count("t")) return BadArguments("--t is required");
-    const auto t = ParseNumber(options.values.at("t"));
-    if (!t) return BadArguments("--t wants a number of seconds, not '" + options.values.at("t") + "'");
+    const std::string& tText = options.values.at("t");
+    const auto t = ParseNumber(tText);
+    if (!t) return BadArguments(Refusal("t", tText, "wants a finite number of seconds"));
+    if (const std::string problem = FloatRangeProblem(*t, false); !problem.empty())
+        return BadArguments(Refusal("t", tText, problem));
     const float mu = static_cast<float>(state->mu);
     OrbitalElements oe = KeplerMath::FindKeplarianOrbitalElements(state->r, state->v, mu, state->name);
     KeplerMath::OrbitalElementsAfterTime(oe, mu, static_cast<float>(*t));
@@ -165,8 +196,8 @@ int Kepler(const std::vector<std::string>& args) {
     if (!options.values.count("M") || !options.values.count("e")) return BadArguments("--M and --e are required");
     const auto m = ParseNumber(options.values.at("M"));
     const auto e = ParseNumber(options.values.at("e"));
-    if (!m) return BadArguments("--M wants a number of radians, not '" + options.values.at("M") + "'");
-    if (!e || *e < 0.0) return BadArguments("--e wants a number not below 0, not '" + options.values.at("e") + "'");
+    if (!m) return BadArguments(Refusal("M", options.values.at("M"), "wants a finite number of radians"));
+    if (!e || *e < 0.0) return BadArguments(Refusal("e", options.values.at("e"), "wants a finite number not below 0"));
     OrbitalElements oe;
     oe.Eccentricity = *e;
     engine::Json out = engine::Json::object();

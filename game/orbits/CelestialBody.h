@@ -45,7 +45,7 @@ public:
 
     // The parent's body component, or null for the root.
     CelestialBody* parent() const;
-    // mu = M G in single precision.
+    // mu = M G in single precision (m^3/s^2).
     float mu() const;
     // Position and velocity relative to the parent from the current anomaly; a result that is not
     // finite keeps the previous values.

@@ -17,7 +17,7 @@ namespace orvanta {
 
 struct OrbitalElements {
     std::string ReferencePlanet;           // object name of the body orbited ("Earth")
-    double Eccentricity = 0.0;             // below 1 elliptic, above 1 hyperbolic
+    double Eccentricity = 0.0;             // below 1 elliptic, above 1 hyperbolic; 1 a parabola or radial
     double SemiMajorAxis = 0.0;            // m, |a|: never negative, also for hyperbolas
     double SemiMinorAxis = 0.0;            // m, sqrt|a^2 - (a e)^2|
     double FocalDistance = 0.0;            // m, |a| e: centre of the conic to the focus
@@ -26,7 +26,7 @@ struct OrbitalElements {
     double Inclination = 0.0;              // rad, 0..pi
     double LongitudeOfAscendingNode = 0.0; // rad, 0..2pi
     double ArgumentOfPeriapsis = 0.0;      // rad, 0..2pi
-    double EccentricAnomaly = 0.0;         // rad, decreasing with time, not wrapped
+    double EccentricAnomaly = 0.0;         // rad (m^(1/2) on a parabola), decreasing with time, not wrapped
     double TrueAnomaly = 0.0;              // rad, 0..2pi when the elements were computed; informative
     double OrbitalPeriod = 0.0;            // s, 2 pi sqrt(a^3 / mu) with a signed: NaN for hyperbolas
     double MeanMotion = 0.0;               // rad/s, sqrt(mu / |a^3|)

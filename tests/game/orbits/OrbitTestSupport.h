@@ -2,7 +2,9 @@
 // Shared by the orbit tests and benchmarks: the two-body problem integrated numerically
 // (Boost.Odeint, Dormand-Prince 5(4) with tight tolerances) as the reference for propagation.
 #include <array>
+#include <cctype>
 #include <cmath>
+#include <string>
 
 #include <boost/numeric/odeint.hpp>
 
@@ -12,6 +14,13 @@ namespace orvanta::test {
 
 // The state-vector order used by FindKeplarianOrbitalElements: y and z of the scene exchanged.
 inline engine::DoubleVector3 Swap(const engine::DoubleVector3& v) { return {v.x, v.z, v.y}; }
+
+// A test name from a case's name: letters and digits kept, anything else made '_'.
+inline std::string CaseName(std::string name) {
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+}
 
 inline double RelativeError(const engine::DoubleVector3& actual, const engine::DoubleVector3& expected) {
     return (actual - expected).magnitude() / expected.magnitude();

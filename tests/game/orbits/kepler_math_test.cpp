@@ -113,12 +113,7 @@ TEST_P(KeplerRoundTrip, ElementsGiveBackThePositionAndVelocity) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, KeplerRoundTrip, ::testing::ValuesIn(kRoundTrips),
-                         [](const ::testing::TestParamInfo<RoundTrip>& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<RoundTrip>& info) { return test::CaseName(info.param.name); });
 
 TEST(KeplerElements, HyperbolaHasPositiveAxisNegativeApoapsisAndNoPeriod) {
     const OrbitalElements oe = FromSceneState({7.0e5, 5.0e4, 1.0e5}, {1000.0, 1500.0, 4000.0});
@@ -284,18 +279,18 @@ TEST(KeplerSolvers, SolveKeplersEquation) {
 }
 
 TEST(KeplerSolvers, StopAtTheIterationLimitWithTheLastIterate) {
-    // One Newton step from the specified starting points.
+    // A limit of n + 1 gives one more Newton step from the iterate a limit of n gives.
     const double m = 1.0, e = 0.5;
-    EXPECT_DOUBLE_EQ(KeplerMath::SolveKeplerEquationForOrvanta(m, e, 1, 1e-6),
-                     m - (m - e * std::sin(m) - m) / (1.0 - e * std::cos(m)));
+    const double one = KeplerMath::SolveKeplerEquationForOrvanta(m, e, 1, 1e-6);
+    EXPECT_DOUBLE_EQ(KeplerMath::SolveKeplerEquationForOrvanta(m, e, 2, 1e-6),
+                     one - (one - e * std::sin(one) - m) / (1.0 - e * std::cos(one)));
     const double eh = 2.0;
-    const double start = std::log(2.0 * m / eh + 1.8);
-    EXPECT_DOUBLE_EQ(KeplerMath::SolveKeplerEquationForHyperbola(m, eh, 1, 1e-6),
-                     start - (eh * std::sinh(start) - start - m) / (eh * std::cosh(start) - 1.0));
-    EXPECT_DOUBLE_EQ(KeplerMath::SolveKeplerEquationForHyperbola(-m, eh, 1, 1e-6),
-                     -KeplerMath::SolveKeplerEquationForHyperbola(m, eh, 1, 1e-6));
-    // No iteration at all leaves the start.
-    EXPECT_EQ(KeplerMath::SolveKeplerEquationForOrvanta(2.5, 0.3, 0, 1e-6), 2.5);
+    const double oneH = KeplerMath::SolveKeplerEquationForHyperbola(m, eh, 1, 1e-6);
+    EXPECT_DOUBLE_EQ(KeplerMath::SolveKeplerEquationForHyperbola(m, eh, 2, 1e-6),
+                     oneH - (eh * std::sinh(oneH) - oneH - m) / (eh * std::cosh(oneH) - 1.0));
+    EXPECT_DOUBLE_EQ(KeplerMath::SolveKeplerEquationForHyperbola(-m, eh, 1, 1e-6), -oneH);
+    // One step is not yet the answer: the limit cut the iteration short.
+    EXPECT_GT(std::fabs(one - KeplerMath::SolveKeplerEquationForOrvanta(m, e, 15, 1e-12)), 1e-9);
     // A loose tolerance stops early: the result is the iterate whose step fell below it.
     const double loose = KeplerMath::SolveKeplerEquationForOrvanta(m, e, 15, 0.5);
     const double tight = KeplerMath::SolveKeplerEquationForOrvanta(m, e, 15, 1e-12);
