@@ -10,6 +10,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/JsonDocument.h"
 #include "engine/render/MeshFilter.h"
 #include "game/content/PartsCatalogue.h"
 #include "game/flight/EngineParts.h"
@@ -283,7 +284,7 @@ TEST_F(Catalogue, FreshPartsSaveOneFreeLinkPerPipePoint) {
     }
     EXPECT_GT(endPoints, 0) << "some part receives pipes";
     // In the file: plain arrays.
-    const engine::Json saved = DesignToJson({"Tank", "", {serializeDataFromPart(Copy("Fuel Tank").gameObject())}});
+    const engine::Json saved = engine::ToJson(SavedRocket{"Tank", "", {serializeDataFromPart(Copy("Fuel Tank").gameObject())}});
     EXPECT_EQ(saved["Parts"][0]["piping"][0]["endPipeOrigin_id"], engine::Json::parse("[0, 0]"));
 }
 
