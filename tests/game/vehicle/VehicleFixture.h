@@ -124,21 +124,12 @@ inline std::shared_ptr<PartsList> MakeTestCatalogue() {
     return catalogue;
 }
 
-// A world with the objects both scenes look for. The flight statics and the scene flag are reset
-// on the way in and out.
+// A world with the objects both scenes look for.
 class VehicleScene {
 public:
     VehicleScene() {
-        ResetStatics();
         manager.partsList = catalogue;
         manager.reentryMaterial = engine::Material::Create("Transparent", engine::Color::clear());
-    }
-    ~VehicleScene() { ResetStatics(); }
-
-    static void ResetStatics() {
-        CallScene::VABMode = false;
-        RocketManagement::RocketFocused = nullptr;
-        RocketManagement::NearestPlanet = nullptr;
     }
 
     engine::World world;
