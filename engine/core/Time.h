@@ -2,6 +2,8 @@
 // Game time and frame time. The world advances these once per frame; everything else reads them.
 #include <cstdint>
 
+#include "engine/core/ProcessState.h"
+
 namespace engine {
 
 class Time {
@@ -39,6 +41,8 @@ private:
     static inline double fixedTime_ = 0.0;
     static inline int64_t frameCount_ = 0;
     static inline bool inFixedStep_ = false;
+    // Between tests every clock starts again from zero, as at start-up.
+    static inline const bool processStateTracked_ = ProcessState::Register(&Time::Reset);
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 
+#include "engine/core/ProcessState.h"
 #include "engine/input/InputBackend.h"
 #include "engine/input/InputState.h"
 #include "engine/platform/Assert.h"
@@ -38,6 +39,12 @@ Settings& settings() {
     static Settings s;
     return s;
 }
+
+// A fresh start forgets the state and the locator of an interface that has gone.
+const bool processStateTracked = ProcessState::Register([] {
+    Input::ResetState();
+    Input::SetObjectLocator({});
+});
 
 void ReportUnknown(std::string_view what, std::string_view name) {
     auto& reported = settings().reportedNames;

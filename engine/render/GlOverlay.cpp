@@ -16,19 +16,11 @@ void DrawOverlayBatch(GraphicsDevice::State& state, const UIBatch& batch) {
     const GpuProgram* program = shader ? ProgramFor(state, *shader) : nullptr;
     if (!program) return;
     if (!state.overlayVao) {
-        glGenVertexArrays(1, &state.overlayVao);
-        glGenBuffers(1, &state.overlayVbo);
-        glGenBuffers(1, &state.overlayIbo);
-        glBindVertexArray(state.overlayVao);
-        glBindBuffer(GL_ARRAY_BUFFER, state.overlayVbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, state.overlayIbo);
-        const GLsizei stride = sizeof(UIVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, position)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, uv)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UIVertex, color)));
+        using Kind = VertexAttribute::Kind;
+        CreateVertexArray(state.overlayVao, state.overlayVbo, state.overlayIbo, sizeof(UIVertex),
+                          {{0, 2, Kind::Float, offsetof(UIVertex, position)},
+                           {2, 2, Kind::Float, offsetof(UIVertex, uv)},
+                           {3, 4, Kind::UnitBytes, offsetof(UIVertex, color)}});
     }
     glBindVertexArray(state.overlayVao);
     const size_t vbytes = batch.vertices().size() * sizeof(UIVertex);

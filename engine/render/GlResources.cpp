@@ -69,6 +69,22 @@ uint32_t CompileStage(const ShaderInfo& shader, GLenum stage, const char* stageN
 
 }  // namespace
 
+void CreateVertexArray(uint32_t& vao, uint32_t& vbo, uint32_t& ibo, size_t stride,
+                       std::initializer_list<VertexAttribute> attributes) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    for (const VertexAttribute& a : attributes) {
+        const bool bytes = a.kind == VertexAttribute::Kind::UnitBytes;
+        glEnableVertexAttribArray(a.location);
+        glVertexAttribPointer(a.location, a.components, bytes ? GL_UNSIGNED_BYTE : GL_FLOAT, bytes ? GL_TRUE : GL_FALSE,
+                              static_cast<GLsizei>(stride), reinterpret_cast<void*>(a.offset));
+    }
+}
+
 GpuMesh* UploadMesh(GraphicsDevice::State& state, const Mesh& mesh) {
     GpuMesh& gpu = state.meshes[&mesh];
     if (gpu.vao != 0 && gpu.revision == mesh.revision()) return gpu.drawable ? &gpu : nullptr;
@@ -83,23 +99,13 @@ GpuMesh* UploadMesh(GraphicsDevice::State& state, const Mesh& mesh) {
         return nullptr;
     }
     if (gpu.vao == 0) {
-        glGenVertexArrays(1, &gpu.vao);
-        glGenBuffers(1, &gpu.vbo);
-        glGenBuffers(1, &gpu.ibo);
-        glBindVertexArray(gpu.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-        const GLsizei stride = sizeof(PackedVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, color)));
-        glEnableVertexAttribArray(4);
-        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, tangent)));
+        using Kind = VertexAttribute::Kind;
+        CreateVertexArray(gpu.vao, gpu.vbo, gpu.ibo, sizeof(PackedVertex),
+                          {{0, 3, Kind::Float, offsetof(PackedVertex, position)},
+                           {1, 3, Kind::Float, offsetof(PackedVertex, normal)},
+                           {2, 2, Kind::Float, offsetof(PackedVertex, uv)},
+                           {3, 4, Kind::UnitBytes, offsetof(PackedVertex, color)},
+                           {4, 4, Kind::Float, offsetof(PackedVertex, tangent)}});
     } else {
         glBindVertexArray(gpu.vao);
     }

@@ -1,7 +1,9 @@
 #pragma once
 // The graphics device's OpenGL objects, by name (GL names are plain unsigned integers, so no GL
 // header is needed here). Only the device's .cpp files use it.
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -85,7 +87,21 @@ struct GraphicsDevice::State {
     ~State();
 };
 
+// One attribute of an interleaved vertex: the shader location it feeds, how many values it has
+// and of what kind, and where it sits in the vertex.
+struct VertexAttribute {
+    enum class Kind { Float, UnitBytes };  // 32-bit floats, or bytes read as 0..1
+    uint32_t location = 0;
+    int components = 0;
+    Kind kind = Kind::Float;
+    size_t offset = 0;  // bytes from the start of the vertex
+};
+
 // GlResources.cpp
+// Makes a vertex array with its vertex and index buffers and lays out the interleaved vertices
+// (stride bytes each) the vertex buffer will hold; the array and both buffers stay bound.
+void CreateVertexArray(uint32_t& vao, uint32_t& vbo, uint32_t& ibo, size_t stride,
+                       std::initializer_list<VertexAttribute> attributes);
 GpuMesh* UploadMesh(GraphicsDevice::State& state, const Mesh& mesh);
 uint32_t UploadTexture(GraphicsDevice::State& state, const Texture2D& texture);
 void EnsureTarget(GpuTarget& target, int width, int height, int samples, int depthBits);

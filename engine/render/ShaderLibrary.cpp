@@ -3,10 +3,18 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/ProcessState.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
 namespace {
+
+// Names of unknown shaders already reported; a fresh start of the process reports them again.
+std::set<std::string, std::less<>>& Reported() {
+    static std::set<std::string, std::less<>> reported;
+    return reported;
+}
+const bool processStateTracked = ProcessState::Register([] { Reported().clear(); });
 
 const std::vector<ShaderInfo>& Library() {
     static const std::vector<ShaderInfo> library = [] {
@@ -61,8 +69,7 @@ const ShaderInfo* ShaderLibrary::Find(std::string_view name) {
 
 const ShaderInfo& ShaderLibrary::FindOrDefault(std::string_view name) {
     if (const ShaderInfo* s = Find(name)) return *s;
-    static std::set<std::string, std::less<>> reported;
-    if (reported.insert(std::string(name)).second)
+    if (Reported().insert(std::string(name)).second)
         Log::Warning("Shader '" + std::string(name) + "' is not among the game's shaders; drawing with 'Lit'");
     const ShaderInfo* lit = Find("Lit");
     static const ShaderInfo empty;

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "engine/core/ProcessState.h"
+
 namespace engine::ui {
 
 namespace {
@@ -10,6 +12,8 @@ std::string& currentLanguage() {
     static std::string language = "en";
     return language;
 }
+
+const bool processStateTracked = ProcessState::Register([] { Font::SetLanguage({}); });
 
 std::shared_ptr<Font> Cached(const std::string& name, bool fromFile) {
     static std::map<std::pair<std::string, bool>, std::shared_ptr<Font>> fonts;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/ProcessState.h"
 
 namespace orvanta {
 
@@ -11,6 +12,9 @@ class SettingsManager : public engine::Component {
 public:
     // One of kLanguageNames (game/locale/Languages.h); "english" until the profile is read.
     static inline std::string language = "english";
+
+private:
+    static inline const bool processStateTracked_ = engine::ProcessState::Track(language);
 };
 
 }  // namespace orvanta

@@ -21,6 +21,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 #include "game/locale/CSVAsset.h"
 
 namespace engine {
@@ -79,6 +80,9 @@ public:
     static std::vector<std::string_view> SplitCsvHeader(std::string_view line);
     // The text of a cell with its line-feed escapes replaced.
     static std::string UnescapeLineFeeds(std::string_view cell);
+
+private:
+    static inline const bool processStateTracked_ = engine::ProcessState::Track(appStrings);
 };
 
 }  // namespace orvanta

@@ -33,32 +33,10 @@ using engine::ui::RectTransform;
 using engine::ui::Text;
 using engine::ui::TextAnchor;
 
-// The game's interface colours: deep blue-grey panels, white type, the blue of the game's buttons.
-constexpr Color kBackdrop(0.0f, 0.0f, 0.0f, 0.55f);
-constexpr Color kPanelShadow(0.0f, 0.0f, 0.0f, 0.35f);
-constexpr Color kPanel = colors::kPanel;
-constexpr Color kRule(1.0f, 1.0f, 1.0f, 0.14f);
-constexpr Color kHeading = colors::kHeading;
-constexpr Color kDescription(0.78f, 0.81f, 0.87f, 1.0f);
-constexpr Color kMainButton = colors::kAccentBlue;
-constexpr Color kCloseButton(1.0f, 1.0f, 1.0f, 0.10f);
-
 constexpr float kCheckMarkSize = 40.0f;
 constexpr float kCheckMarkGap = 12.0f;
 
 std::shared_ptr<engine::ui::Font> BoldFont() { return engine::ui::Font::Get("sans-serif:bold"); }
-
-// A new interface element under parent: anchors, pivot, position relative to the anchors, size.
-RectTransform& Element(engine::World& world, const std::string& name, engine::Transform& parent, Vector2 anchorMin,
-                       Vector2 anchorMax, Vector2 pivot, Vector2 position, Vector2 sizeDelta) {
-    GameObject& o = world.CreateGameObject(name, &parent);
-    RectTransform& r = engine::ui::EnsureRectTransform(o);
-    r.SetAnchors(anchorMin, anchorMax);
-    r.setPivot(pivot);
-    r.setAnchoredPosition(position);
-    r.setSizeDelta(sizeDelta);
-    return r;
-}
 
 Text& AddLabel(GameObject& o, int size, Color color, TextAnchor alignment, bool bold) {
     Text& t = o.AddComponent<Text>();
@@ -70,24 +48,16 @@ Text& AddLabel(GameObject& o, int size, Color color, TextAnchor alignment, bool 
     return t;
 }
 
-Image& AddRounded(GameObject& o, Color color) {
-    Image& image = o.AddComponent<Image>();
-    image.setSprite(RoundedPanelSprite());
-    image.setType(Image::Type::Sliced);
-    image.setColor(color);
-    return image;
-}
-
 // A button with a centred label "Text"; the label is returned.
 Text& AddButton(engine::World& world, const std::string& name, engine::Transform& parent, Vector2 anchor,
                 Vector2 position, Vector2 size, Color color, int fontSize, const std::string& label,
                 std::function<void()> onClick) {
-    RectTransform& r = Element(world, name, parent, anchor, anchor, anchor, position, size);
+    RectTransform& r = MakeElement(world, name, parent, anchor, anchor, anchor, position, size);
     GameObject& o = r.gameObject();
-    AddRounded(o, color);
+    AddRoundedPanel(o, color);
     o.AddComponent<Button>().onClick.AddListener(std::move(onClick));
-    RectTransform& textRect = Element(world, "Text", o.transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {},
-                                      {-16.0f, 0.0f});
+    RectTransform& textRect = MakeElement(world, "Text", o.transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {},
+                                          {-16.0f, 0.0f});
     Text& t = AddLabel(textRect.gameObject(), fontSize, Color::white(), TextAnchor::MiddleCenter, true);
     t.setText(label);
     return t;
@@ -157,6 +127,26 @@ const engine::Sprite& CheckmarkSprite() {
     return sprite;
 }
 
+RectTransform& MakeElement(engine::World& world, const std::string& name, engine::Transform& parent, Vector2 anchorMin,
+                           Vector2 anchorMax, Vector2 pivot, Vector2 position, Vector2 sizeDelta) {
+    GameObject& o = world.CreateGameObject(name, &parent);
+    RectTransform& r = engine::ui::EnsureRectTransform(o);
+    r.SetAnchors(anchorMin, anchorMax);
+    r.setPivot(pivot);
+    r.setAnchoredPosition(position);
+    r.setSizeDelta(sizeDelta);
+    return r;
+}
+
+Image& AddRoundedPanel(GameObject& o, const Color& color, bool raycastTarget) {
+    Image& image = o.AddComponent<Image>();
+    image.setSprite(RoundedPanelSprite());
+    image.setType(Image::Type::Sliced);
+    image.setColor(color);
+    image.setRaycastTarget(raycastTarget);
+    return image;
+}
+
 engine::Template MakeFadeTextTemplate() {
     return engine::Template("FadeText", [](engine::World& world, engine::Transform* parent) -> GameObject& {
         GameObject& o = world.CreateGameObject("FadeText", parent);
@@ -165,8 +155,8 @@ engine::Template MakeFadeTextTemplate() {
         Text& t = AddLabel(o, 34, Color::white(), TextAnchor::MiddleCenter, true);
         t.setHorizontalOverflow(engine::ui::HorizontalWrapMode::Overflow);
         t.setVerticalOverflow(engine::ui::VerticalWrapMode::Overflow);
-        RectTransform& mark = Element(world, "CheckMark", o.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {},
-                                      {kCheckMarkSize, kCheckMarkSize});
+        RectTransform& mark = MakeElement(world, "CheckMark", o.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {},
+                                          {kCheckMarkSize, kCheckMarkSize});
         Image& image = mark.gameObject().AddComponent<Image>();
         image.setColor(Color::clear());
         image.setPreserveAspect(true);
@@ -182,38 +172,38 @@ engine::Template MakeWindowTemplate() {
         GameObject& o = world.CreateGameObject("Window", parent);
         engine::ui::EnsureRectTransform(o).Stretch();
         // The backdrop dims the scene and takes every press the panel does not.
-        o.AddComponent<Image>().setColor(kBackdrop);
+        o.AddComponent<Image>().setColor(colors::kBackdrop);
         TemplateWindow& window = o.AddComponent<TemplateWindow>();
         const engine::Ref<TemplateWindow> self(window);
 
         const Vector2 centre{0.5f, 0.5f}, panelSize{640.0f, 360.0f};
-        RectTransform& shadow = Element(world, "Shadow", o.transform(), centre, centre, centre, {0.0f, -6.0f},
-                                        panelSize + Vector2{8.0f, 8.0f});
-        AddRounded(shadow.gameObject(), kPanelShadow).setRaycastTarget(false);
-        RectTransform& panel = Element(world, "Panel", o.transform(), centre, centre, centre, {}, panelSize);
-        AddRounded(panel.gameObject(), kPanel);
+        RectTransform& shadow = MakeElement(world, "Shadow", o.transform(), centre, centre, centre, {0.0f, -6.0f},
+                                            panelSize + Vector2{8.0f, 8.0f});
+        AddRoundedPanel(shadow.gameObject(), colors::kPanelShadow, false);
+        RectTransform& panel = MakeElement(world, "Panel", o.transform(), centre, centre, centre, {}, panelSize);
+        AddRoundedPanel(panel.gameObject(), colors::kPanel);
         engine::Transform& p = panel.transform();
 
         const Vector2 top{0.5f, 1.0f};
-        RectTransform& title = Element(world, "Title", p, {0.0f, 1.0f}, {1.0f, 1.0f}, top, {0.0f, -14.0f}, {-128.0f, 48.0f});
+        RectTransform& title = MakeElement(world, "Title", p, {0.0f, 1.0f}, {1.0f, 1.0f}, top, {0.0f, -14.0f}, {-128.0f, 48.0f});
         window.TitleText = &AddLabel(title.gameObject(), 30, Color::white(), TextAnchor::MiddleCenter, true);
-        RectTransform& rule = Element(world, "Rule", p, {0.0f, 1.0f}, {1.0f, 1.0f}, top, {0.0f, -72.0f}, {-48.0f, 2.0f});
+        RectTransform& rule = MakeElement(world, "Rule", p, {0.0f, 1.0f}, {1.0f, 1.0f}, top, {0.0f, -72.0f}, {-48.0f, 2.0f});
         Image& line = rule.gameObject().AddComponent<Image>();
-        line.setColor(kRule);
+        line.setColor(colors::kRule);
         line.setRaycastTarget(false);
-        RectTransform& heading = Element(world, "Heading", p, {0.0f, 1.0f}, {1.0f, 1.0f}, top, {0.0f, -88.0f}, {-64.0f, 40.0f});
-        window.HeadingText = &AddLabel(heading.gameObject(), 24, kHeading, TextAnchor::MiddleCenter, true);
-        GameObject& description = Element(world, "Description", p, {0.0f, 0.0f}, {1.0f, 1.0f}, centre, {}, {}).gameObject();
+        RectTransform& heading = MakeElement(world, "Heading", p, {0.0f, 1.0f}, {1.0f, 1.0f}, top, {0.0f, -88.0f}, {-64.0f, 40.0f});
+        window.HeadingText = &AddLabel(heading.gameObject(), 24, colors::kHeading, TextAnchor::MiddleCenter, true);
+        GameObject& description = MakeElement(world, "Description", p, {0.0f, 0.0f}, {1.0f, 1.0f}, centre, {}, {}).gameObject();
         description.GetComponent<RectTransform>()->Stretch({36.0f, 100.0f}, {-36.0f, -136.0f});
-        Text& descriptionText = AddLabel(description, 20, kDescription, TextAnchor::UpperCenter, false);
+        Text& descriptionText = AddLabel(description, 20, colors::kDescription, TextAnchor::UpperCenter, false);
         descriptionText.setLineSpacing(1.15f);
         window.DescriptionText = &descriptionText;
 
-        window.ButtonText = &AddButton(world, "MainButton", p, {0.5f, 0.0f}, {0.0f, 26.0f}, {260.0f, 56.0f}, kMainButton,
-                                       24, "", [self] {
+        window.ButtonText = &AddButton(world, "MainButton", p, {0.5f, 0.0f}, {0.0f, 26.0f}, {260.0f, 56.0f},
+                                       colors::kAccentBlue, 24, "", [self] {
                                            if (TemplateWindow* w = self.get()) w->ButtonClick();
                                        });
-        AddButton(world, "CloseButton", p, {1.0f, 1.0f}, {-12.0f, -12.0f}, {44.0f, 44.0f}, kCloseButton, 28,
+        AddButton(world, "CloseButton", p, {1.0f, 1.0f}, {-12.0f, -12.0f}, {44.0f, 44.0f}, colors::kQuietButton, 28,
                   "\u00D7", [self] {
                       if (TemplateWindow* w = self.get()) w->Deactivate();
                   });
@@ -235,9 +225,9 @@ void PlaceCheckMark(Text& fadeText) {
 MessageLayers CreateMessageLayers(GameObject& canvas) {
     engine::World& world = canvas.world();
     const Vector2 point{0.5f, 0.64f};
-    RectTransform& fadeTexts = Element(world, "FadeTexts", canvas.transform(), point, point, {0.5f, 0.5f}, {}, {});
-    RectTransform& windows = Element(world, "GameWindows", canvas.transform(), {0.0f, 0.0f}, {1.0f, 1.0f},
-                                     {0.5f, 0.5f}, {}, {});
+    RectTransform& fadeTexts = MakeElement(world, "FadeTexts", canvas.transform(), point, point, {0.5f, 0.5f}, {}, {});
+    RectTransform& windows = MakeElement(world, "GameWindows", canvas.transform(), {0.0f, 0.0f}, {1.0f, 1.0f},
+                                         {0.5f, 0.5f}, {}, {});
     return {&fadeTexts.gameObject(), &windows.gameObject()};
 }
 

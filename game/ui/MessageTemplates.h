@@ -9,15 +9,23 @@
 // rounded panel "Panel" with the texts "Title", "Heading" and "Description", the main button
 // "MainButton" (label "Text") and the close button "CloseButton" in the upper right corner; its
 // TemplateWindow knows the texts, and the buttons call ButtonClick and Deactivate.
+#include <string>
+
 #include "engine/core/Template.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
 class GameObject;
-}
+class Transform;
+class World;
+}  // namespace engine
 namespace engine::ui {
+class Image;
+class RectTransform;
 class Text;
-}
+}  // namespace engine::ui
 
 namespace orvanta {
 
@@ -29,6 +37,14 @@ engine::Template MakeWindowTemplate();
 const engine::Sprite& RoundedPanelSprite(int cornerPixels = 18);
 // A white tick on a transparent background; coloured by its image.
 const engine::Sprite& CheckmarkSprite();
+
+// The pieces the game's panels are built of (the messages here, the design lists too).
+// A new interface element under parent: anchors, pivot, position relative to the anchors, size.
+engine::ui::RectTransform& MakeElement(engine::World& world, const std::string& name, engine::Transform& parent,
+                                       engine::Vector2 anchorMin, engine::Vector2 anchorMax, engine::Vector2 pivot,
+                                       engine::Vector2 position, engine::Vector2 sizeDelta);
+// A rounded panel (RoundedPanelSprite, sliced to fit) in `color` as the image of o.
+engine::ui::Image& AddRoundedPanel(engine::GameObject& o, const engine::Color& color, bool raycastTarget = true);
 
 // Puts the check mark (the first child of a fade text) just left of the text's line.
 void PlaceCheckMark(engine::ui::Text& fadeText);

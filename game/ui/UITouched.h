@@ -4,6 +4,7 @@
 // test every frame (create it before the components that read the flags); the assembly editor
 // also runs it at the start of its own frame work.
 #include "engine/core/Component.h"
+#include "engine/core/ProcessState.h"
 
 namespace orvanta {
 
@@ -24,6 +25,9 @@ public:
     static bool IsPointerOverUIObject();
 
     void Update() override;
+
+private:
+    static inline const bool processStateTracked_ = engine::ProcessState::Track(UIT, LastUIT, UITD);
 };
 
 }  // namespace orvanta

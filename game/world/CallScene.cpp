@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/locale/TranslationManager.h"
+#include "game/ui/InterfaceColors.h"
 #include "game/ui/MessageTemplates.h"
 #include "game/ui/TemplateWindow.h"
 
@@ -21,13 +22,9 @@ using engine::Color;
 using engine::GameObject;
 using engine::Log;
 
-constexpr Color kCheckMarkColor(0.2f, 0.64f, 0.33f, 1.0f);
-constexpr Color kTitleRed(0.91f, 0.066f, 0.137f, 1.0f);
-constexpr Color kTitleBlue(0.0f, 0.47f, 0.82f, 1.0f);
-
 Color TitleColor(std::string_view name) {
-    if (name == "Red") return kTitleRed;
-    if (name == "Blue") return kTitleBlue;
+    if (name == "Red") return colors::kTitleRed;
+    if (name == "Blue") return colors::kAccentBlue;
     return Color::white();
 }
 
@@ -96,7 +93,7 @@ GameObject* CallScene::ShowFadeText(std::string text, bool checkMark) {
                                       : nullptr;
         if (mark) {
             mark->setSprite(target.callScene->CheckmarkSprite);
-            mark->setColor(kCheckMarkColor);
+            mark->setColor(colors::kCheckMarkGreen);
             PlaceCheckMark(*label);
         } else {
             Log::Warning("CallScene: the fade-text template \"" + copy.name() +

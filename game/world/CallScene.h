@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Template.h"
 #include "engine/render/Sprite.h"
 
@@ -70,6 +71,9 @@ public:
 
 private:
     static engine::GameObject* ShowFadeText(std::string text, bool checkMark);
+
+    static inline const bool processStateTracked_ =
+        engine::ProcessState::Track(GamePaused, VABMode, loadScene, CurrentRocket, playTime, FailureCause);
 };
 
 // Gives a scene's CallScene the game's fade-text and window templates and check mark

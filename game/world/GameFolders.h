@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 
 namespace engine {
 class GameObject;
@@ -48,6 +49,9 @@ public:
     // The names of the example designs shipped in the read-only data (the .build files of its
     // Rockets/Saves/, without extension), sorted.
     static std::vector<std::string> ShippedExampleRockets();
+
+private:
+    static inline const bool processStateTracked_ = engine::ProcessState::Track(firstTimeInGame);
 };
 
 }  // namespace orvanta

@@ -40,40 +40,11 @@ using engine::ui::RectTransform;
 using engine::ui::Text;
 using engine::ui::TextAnchor;
 
-// The game's interface colours (those of its windows), and the accent blue of its buttons.
-constexpr Color kListBackground(0.07f, 0.08f, 0.11f, 0.82f);
-constexpr Color kCard(0.15f, 0.17f, 0.22f, 1.0f);
-constexpr Color kPictureBackground(0.09f, 0.11f, 0.15f, 1.0f);
-constexpr Color kLabelPanel = colors::kPanel;
-constexpr Color kNameText = colors::kHeading;
-constexpr Color kPartsText(0.66f, 0.70f, 0.78f, 1.0f);
-constexpr Color kAccent = colors::kAccentBlue;
-
 constexpr Vector2 kButtonSize{200.0f, 250.0f};
 constexpr float kPictureSize = 180.0f;
 constexpr float kLabelPanelHeight = 52.0f;
 constexpr float kListHeight = 290.0f;
 constexpr float kSpacing = 16.0f;
-
-RectTransform& Element(engine::World& world, const std::string& name, engine::Transform& parent, Vector2 anchorMin,
-                       Vector2 anchorMax, Vector2 pivot, Vector2 position, Vector2 sizeDelta) {
-    GameObject& o = world.CreateGameObject(name, &parent);
-    RectTransform& r = engine::ui::EnsureRectTransform(o);
-    r.SetAnchors(anchorMin, anchorMax);
-    r.setPivot(pivot);
-    r.setAnchoredPosition(position);
-    r.setSizeDelta(sizeDelta);
-    return r;
-}
-
-Image& Rounded(GameObject& o, Color color, bool raycast) {
-    Image& image = o.AddComponent<Image>();
-    image.setSprite(RoundedPanelSprite());
-    image.setType(Image::Type::Sliced);
-    image.setColor(color);
-    image.setRaycastTarget(raycast);
-    return image;
-}
 
 Text& Label(GameObject& o, int size, Color color, bool bold) {
     Text& t = o.AddComponent<Text>();
@@ -148,30 +119,30 @@ GameObject& BuildButton(engine::World& world, engine::Transform* parent) {
     r.SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
     r.setPivot({0.5f, 0.5f});
     r.setSizeDelta(kButtonSize);
-    Rounded(o, kCard, true);
+    AddRoundedPanel(o, colors::kCard, true);
     o.AddComponent<engine::ui::CanvasGroup>();
 
     // Child 0: the picture on its dark square.
-    RectTransform& picture = Element(world, kListButtonThumbnail, o.transform(), {0.5f, 1.0f}, {0.5f, 1.0f},
-                                     {0.5f, 1.0f}, {0.0f, -10.0f}, {kPictureSize, kPictureSize});
-    Rounded(picture.gameObject(), kPictureBackground, false);
-    RectTransform& image = Element(world, "Picture", picture.transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {},
-                                   {-8.0f, -8.0f});
+    RectTransform& picture = MakeElement(world, kListButtonThumbnail, o.transform(), {0.5f, 1.0f}, {0.5f, 1.0f},
+                                         {0.5f, 1.0f}, {0.0f, -10.0f}, {kPictureSize, kPictureSize});
+    AddRoundedPanel(picture.gameObject(), colors::kPictureBackground, false);
+    RectTransform& image = MakeElement(world, "Picture", picture.transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {},
+                                       {-8.0f, -8.0f});
     Image& thumbnail = image.gameObject().AddComponent<Image>();
     thumbnail.setSprite(NoPictureSprite());
     thumbnail.setPreserveAspect(true);
     thumbnail.setRaycastTarget(false);
 
     // Child 1: the labels.
-    RectTransform& panel = Element(world, kListButtonLabelPanel, o.transform(), {0.0f, 0.0f}, {1.0f, 0.0f},
-                                   {0.5f, 0.0f}, {0.0f, 6.0f}, {-12.0f, kLabelPanelHeight});
-    Rounded(panel.gameObject(), kLabelPanel, false);
-    RectTransform& name = Element(world, kListButtonNameLabel, panel.transform(), {0.0f, 0.5f}, {1.0f, 1.0f},
-                                  {0.5f, 0.5f}, {0.0f, -1.0f}, {-12.0f, 0.0f});
-    Label(name.gameObject(), 17, kNameText, true);
-    RectTransform& parts = Element(world, kListButtonPartsLabel, panel.transform(), {0.0f, 0.0f}, {1.0f, 0.5f},
-                                   {0.5f, 0.5f}, {0.0f, 2.0f}, {-12.0f, 0.0f});
-    Label(parts.gameObject(), 14, kPartsText, false);
+    RectTransform& panel = MakeElement(world, kListButtonLabelPanel, o.transform(), {0.0f, 0.0f}, {1.0f, 0.0f},
+                                       {0.5f, 0.0f}, {0.0f, 6.0f}, {-12.0f, kLabelPanelHeight});
+    AddRoundedPanel(panel.gameObject(), colors::kPanel, false);
+    RectTransform& name = MakeElement(world, kListButtonNameLabel, panel.transform(), {0.0f, 0.5f}, {1.0f, 1.0f},
+                                      {0.5f, 0.5f}, {0.0f, -1.0f}, {-12.0f, 0.0f});
+    Label(name.gameObject(), 17, colors::kHeading, true);
+    RectTransform& parts = MakeElement(world, kListButtonPartsLabel, panel.transform(), {0.0f, 0.0f}, {1.0f, 0.5f},
+                                       {0.5f, 0.5f}, {0.0f, 2.0f}, {-12.0f, 0.0f});
+    Label(parts.gameObject(), 14, colors::kSecondaryText, false);
 
     ButtonLoadSystem& load = o.AddComponent<ButtonLoadSystem>();
     const engine::Ref<ButtonLoadSystem> target(load);
@@ -252,14 +223,14 @@ void ListDragScroll::RecomputeScrollLimit() {
 
 CraftList MakeCraftList(engine::World& world, engine::Transform& parent) {
     CraftList list;
-    RectTransform& viewport = Element(world, "CraftList", parent, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f},
-                                      {0.0f, 24.0f}, {-80.0f, kListHeight});
+    RectTransform& viewport = MakeElement(world, "CraftList", parent, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f},
+                                          {0.0f, 24.0f}, {-80.0f, kListHeight});
     list.viewport = &viewport.gameObject();
-    Rounded(*list.viewport, kListBackground, true);
+    AddRoundedPanel(*list.viewport, colors::kListBackground, true);
     list.viewport->AddComponent<engine::ui::RectMask2D>();
 
-    RectTransform& content = Element(world, kLoadCraftsButtonsName, viewport.transform(), {0.0f, 0.0f}, {0.0f, 1.0f},
-                                     {0.0f, 0.5f}, {}, {0.0f, 0.0f});
+    RectTransform& content = MakeElement(world, kLoadCraftsButtonsName, viewport.transform(), {0.0f, 0.0f}, {0.0f, 1.0f},
+                                         {0.0f, 0.5f}, {}, {0.0f, 0.0f});
     list.container = &content.gameObject();
     auto& row = list.container->AddComponent<engine::ui::HorizontalLayoutGroup>();
     row.spacing = kSpacing;
@@ -276,13 +247,13 @@ CraftList MakeCraftList(engine::World& world, engine::Transform& parent) {
     scroll.vertical = false;
     list.viewport->AddComponent<ListDragScroll>();
 
-    RectTransform& marker = Element(world, "SelectionMarker", viewport.transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
-                                    {0.5f, 0.5f}, {}, {kPictureSize + 10.0f, kPictureSize + 10.0f});
+    RectTransform& marker = MakeElement(world, "SelectionMarker", viewport.transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                                        {0.5f, 0.5f}, {}, {kPictureSize + 10.0f, kPictureSize + 10.0f});
     list.marker = &marker.gameObject();
     Image& frame = list.marker->AddComponent<Image>();
     frame.setSprite(FrameSprite());
     frame.setType(Image::Type::Sliced);
-    frame.setColor(kAccent);
+    frame.setColor(colors::kAccentBlue);
     frame.setRaycastTarget(false);
     list.marker->SetActive(false);
 

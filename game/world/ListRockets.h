@@ -7,13 +7,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Template.h"
 #include "engine/math/Color.h"
+#include "game/ui/InterfaceColors.h"
 
 namespace orvanta {
 
 class ListRockets : public engine::Component {
 public:
-    // The working copy's label colour.
-    static inline constexpr engine::Color kPersistentColor{0.0f, 0.47f, 0.82f, 1.0f};
+    // The working copy's label colour: the interface's blue.
+    static inline constexpr engine::Color kPersistentColor = colors::kAccentBlue;
     // Buttons further than this (interface units) from the middle of the list hide their content.
     static inline constexpr float kShownDistance = 1000.0f;
 

@@ -2,29 +2,20 @@
 
 #include <charconv>
 #include <cmath>
-#include <memory>
 #include <string>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
-#include "engine/platform/Png.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderTexture.h"
-#include "engine/render/Texture2D.h"
 #include "game/flight/PartGravity.h"
 #include "game/flight/RocketManagement.h"
-#include "game/vehicle/Part.h"
-#include "game/world/ThumbTaker.h"
 
 namespace orvanta {
 namespace {
 
-constexpr int kDepthBits = 16;
-constexpr int kSamples = 4;  // smooth edges
 constexpr float kDistance = 50.0f;  // m behind the vehicle
+constexpr const char* kPicture = "Spacecraft thumbnail";
 
 // The shortest text that reads back as the same number ("12.5").
 std::string Shortest(float value) {
@@ -42,11 +33,6 @@ float HeightOf(const engine::GameObject& vehicle) {
 
 SpacecraftThumb::SpacecraftThumb() { instance = this; }
 
-engine::Camera* SpacecraftThumb::camera() {
-    if (!myCamera) myCamera = GetComponent<engine::Camera>();
-    return myCamera.get();
-}
-
 void SpacecraftThumb::FollowTarget() {
     engine::Camera* cam = camera();
     const engine::GameObject* target = targetSpacecraft.get();
@@ -59,17 +45,10 @@ void SpacecraftThumb::RequestThumb(engine::GameObject& t) {
     targetSpacecraft = &t;
     const float height = HeightOf(t);
     engine::Log::Info("Requested thumb for height " + Shortest(height));
-    engine::Camera* cam = camera();
-    if (!cam) {
-        engine::Log::Warning("Spacecraft thumbnail not taken: SpacecraftThumb has no camera");
-        return;
-    }
-    cam->gameObject().SetActive(true);
+    engine::Camera* cam = CameraFor(kPicture);
+    if (!cam) return;
     FollowTarget();
-    cam->orthographic = true;
-    cam->targetTexture = std::make_shared<engine::RenderTexture>(kSize, kSize, kDepthBits, kSamples);
-    cam->orthographicSize = std::fabs(height / 1.8f + 2.0f);
-    takeScreenshotOnNextFrame = true;
+    Aim(*cam, kSize, std::fabs(height / 1.8f + 2.0f));
     cam->transform().SetParent(nullptr, true);
 }
 
@@ -87,29 +66,20 @@ void SpacecraftThumb::OnPostRender() {
     if (!cam) return;
     if (takeScreenshotOnNextFrame && cam->targetTexture) {
         takeScreenshotOnNextFrame = false;
-        const PartGravity* body = focused->GetComponent<PartGravity>();
-        if (body) {
-            const engine::RenderTexture& target = *cam->targetTexture;
-            engine::Texture2D picture(target.width(), target.height());
-            picture.ReadPixels(target, engine::Rect(0.0f, 0.0f, static_cast<float>(target.width()),
-                                                    static_cast<float>(target.height())));
-            const std::filesystem::path path = engine::Paths::DataRoot() / "Worlds" / "DefaultWorld" / "Thumbs" /
-                                               (std::to_string(body->id) + ".png");
-            if (engine::Result<void> written = engine::WritePng(path, picture.ToImage()); !written)
-                engine::Log::Warning("Spacecraft thumbnail not written: " + written.error());
-        } else {
-            engine::Log::Warning("Spacecraft thumbnail not written: the focused vehicle \"" + focused->name() +
+        if (const PartGravity* body = focused->GetComponent<PartGravity>())
+            WritePicture(*cam,
+                         engine::Paths::DataRoot() / "Worlds" / "DefaultWorld" / "Thumbs" /
+                             (std::to_string(body->id) + ".png"),
+                         kPicture);
+        else
+            engine::Log::Warning(std::string(kPicture) + " not written: the focused vehicle \"" + focused->name() +
                                  "\" has no vehicle body");
-        }
     }
     cam->gameObject().SetActive(false);
 }
 
 SpacecraftThumb& MakeSpacecraftThumbCamera(engine::World& world) {
-    engine::Camera& cam = MakeThumbnailCamera(world, "SpacecraftThumbCamera", kDistance);
-    SpacecraftThumb& thumb = cam.gameObject().AddComponent<SpacecraftThumb>();
-    thumb.myCamera = &cam;
-    return thumb;
+    return MakeThumbnailTaker<SpacecraftThumb>(world, "SpacecraftThumbCamera", kDistance);
 }
 
 }  // namespace orvanta

@@ -3,18 +3,18 @@
 // vehicle from behind along its own forward axis, 128 x 128 pixels, written to
 // "Worlds/DefaultWorld/Thumbs/<spacecraft id>.png" one rendered frame after the world save asks
 // for it. Until the picture is taken the camera follows the vehicle; then it switches off.
-#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
+#include "game/world/ThumbnailCamera.h"
 
 namespace engine {
-class Camera;
-class GameObject;
 class World;
-}  // namespace engine
+}
 
 namespace orvanta {
 
-class SpacecraftThumb : public engine::Component {
+class SpacecraftThumb : public ThumbnailCamera {
 public:
     static inline constexpr int kSize = 128;  // pixels, each way
 
@@ -23,8 +23,6 @@ public:
     // The spacecraft thumbnail camera created last.
     static inline engine::Ref<SpacecraftThumb> instance;
 
-    engine::Ref<engine::Camera> myCamera;  // the camera on this object unless set
-    bool takeScreenshotOnNextFrame = false;
     engine::Ref<engine::GameObject> targetSpacecraft;
 
     // t is the root of the vehicle to picture (it carries PartGravity): logs "Requested thumb for
@@ -40,8 +38,9 @@ public:
     void OnPostRender() override;
 
 private:
-    engine::Camera* camera();
     void FollowTarget();
+
+    static inline const bool processStateTracked_ = engine::ProcessState::Track(instance);
 };
 
 // The spacecraft thumbnail camera of the flight scene: the object "SpacecraftThumbCamera",

@@ -4,18 +4,17 @@
 // frame after it is asked for. The camera object stays switched off between pictures.
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
+#include "game/world/ThumbnailCamera.h"
 
 namespace engine {
-class Camera;
-class GameObject;
 class World;
-}  // namespace engine
+}
 
 namespace orvanta {
 
-class ThumbTaker : public engine::Component {
+class ThumbTaker : public ThumbnailCamera {
 public:
     static inline constexpr int kSize = 512;  // pixels, each way
 
@@ -23,9 +22,6 @@ public:
 
     // The thumbnail camera created last.
     static inline engine::Ref<ThumbTaker> instance;
-
-    engine::Ref<engine::Camera> myCamera;  // the camera on this object unless set
-    bool takeScreenshotOnNextFrame = false;
 
     // Switches the camera on 50 units in front of the centre (towards +z), looking at it, with a
     // new 512 x 512 target and an orthographic half-height of |height / 2 + 2|, and asks for the
@@ -37,17 +33,14 @@ public:
     void OnPostRender() override;
 
 private:
-    engine::Camera* camera();
     std::string designName_;
+
+    static inline const bool processStateTracked_ = engine::ProcessState::Track(instance);
 };
 
 // The design thumbnail camera of a scene: the object "ThumbCamera", switched off, with an
 // orthographic camera that draws only the parts' layer on a transparent background, and its
 // ThumbTaker.
 ThumbTaker& MakeDesignThumbCamera(engine::World& world);
-
-// The inactive camera object both kinds of thumbnail are taken with: orthographic, clear
-// background, parts only, seeing a vehicle from distance metres away.
-engine::Camera& MakeThumbnailCamera(engine::World& world, const std::string& name, float distance);
 
 }  // namespace orvanta

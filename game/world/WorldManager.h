@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
 #include "game/vehicle/PartsList.h"
@@ -35,6 +36,9 @@ public:
         engine::GameObject* object = engine::World::current().Find("WorldManager");
         return object ? object->GetComponent<WorldManager>() : nullptr;
     }
+
+private:
+    static inline const bool processStateTracked_ = engine::ProcessState::Track(worldName);
 };
 
 }  // namespace orvanta

@@ -11,6 +11,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "engine/core/ProcessState.h"
 #include "engine/platform/Log.h"
 
 namespace engine::ui::text {
@@ -190,7 +191,14 @@ FontBackend& FontBackend::instance() {
     return backend;
 }
 
-FontBackend::FontBackend() : impl_(std::make_unique<Impl>()) {}
+FontBackend::FontBackend() : impl_(std::make_unique<Impl>()) {
+    // A fresh start of the process reports missing characters again: they are looked up anew,
+    // while the faces already found stay.
+    ProcessState::Register([this] {
+        for (Impl::Chain& chain : impl_->chains) std::erase_if(chain.resolved, [](const auto& r) { return r.second < 0; });
+        impl_->loggedMissing.clear();
+    });
+}
 FontBackend::~FontBackend() = default;
 
 int FontBackend::Chain(const std::string& family, const std::string& language) {

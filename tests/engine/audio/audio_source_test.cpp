@@ -31,7 +31,6 @@ protected:
         source.playOnAwake = false;
         source.setClip(Tone(0.1f));
     }
-    ~AudioSourceTest() override { Time::setTimeScale(1.0f); }
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) world.Step(0.02);
     }

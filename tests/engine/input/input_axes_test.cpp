@@ -14,7 +14,6 @@ namespace {
 
 class InputAxesTest : public ::testing::Test {
 protected:
-    InputAxesTest() { Input::ResetState(); }
     void Script(std::string_view text) { input = std::make_unique<ScriptedInput>(text, "axes.script"); }
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) world.Step(0.02);

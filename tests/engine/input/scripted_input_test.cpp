@@ -46,12 +46,6 @@ public:
 
 class ScriptedInputTest : public ::testing::Test {
 protected:
-    ScriptedInputTest() { Input::ResetState(); }
-    ~ScriptedInputTest() override {
-        input.reset();
-        Input::SetObjectLocator({});
-        Time::setTimeScale(1.0f);
-    }
     // Plays the script for a number of frames of dt seconds; frames()[i] is frame i + 1.
     const std::vector<Seen>& Play(std::string_view script, int frameCount, double dt = 0.02) {
         input = std::make_unique<ScriptedInput>(script, "test.script");

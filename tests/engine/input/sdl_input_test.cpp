@@ -17,8 +17,6 @@ namespace {
 
 class SdlInputTest : public ::testing::Test {
 protected:
-    SdlInputTest() { Input::ResetState(); }
-
     static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
     static SDL_Event Key(Uint32 type, SDL_Keycode sym, bool repeat = false) {
         SDL_Event e{};

@@ -18,10 +18,6 @@ using ::testing::ElementsAre;
 class LogTest : public ::testing::Test {
 protected:
     void SetUp() override { Log::SetEcho(false); }
-    void TearDown() override {
-        Log::CloseFile();
-        Log::SetEcho(true);
-    }
 };
 
 TEST_F(LogTest, LinesCarryTheLevelPrefixOnly) {

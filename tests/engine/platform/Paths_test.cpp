@@ -34,15 +34,7 @@ private:
     std::optional<std::string> old_;
 };
 
-class PathsTest : public ::testing::Test {
-protected:
-    void TearDown() override {
-        Paths::SetDataRoot({});
-        Paths::SetShippedDataDir({});
-    }
-};
-
-TEST_F(PathsTest, DataRootFollowsOptionThenXdgThenHome) {
+TEST(PathsTest, DataRootFollowsOptionThenXdgThenHome) {
     struct Case {
         const char* xdg;
         const char* home;
@@ -66,12 +58,12 @@ TEST_F(PathsTest, DataRootFollowsOptionThenXdgThenHome) {
     }
 }
 
-TEST_F(PathsTest, RelativeDataDirIsFixedAtTheCurrentFolder) {
+TEST(PathsTest, RelativeDataDirIsFixedAtTheCurrentFolder) {
     Paths::SetDataRoot("saves/test");
     EXPECT_EQ(Paths::DataRoot(), std::filesystem::current_path() / "saves/test");
 }
 
-TEST_F(PathsTest, ShippedDataFallsBackToTheSourceAssetsAndCanBeOverridden) {
+TEST(PathsTest, ShippedDataFallsBackToTheSourceAssetsAndCanBeOverridden) {
     // Test executables have no data/ folder next to them.
     ASSERT_FALSE(std::filesystem::exists(Paths::ExecutableDir() / "data"));
     EXPECT_EQ(Paths::ShippedDataDir(), std::filesystem::path(ORVANTA_SOURCE_ASSETS));
@@ -79,7 +71,7 @@ TEST_F(PathsTest, ShippedDataFallsBackToTheSourceAssetsAndCanBeOverridden) {
     EXPECT_EQ(Paths::ShippedDataDir(), std::filesystem::path("/tmp/shipped"));
 }
 
-TEST_F(PathsTest, ExecutableDirHoldsThisTestProgram) {
+TEST(PathsTest, ExecutableDirHoldsThisTestProgram) {
     const std::filesystem::path program = program_invocation_name;
     EXPECT_TRUE(std::filesystem::exists(Paths::ExecutableDir() / program.filename()));
     EXPECT_TRUE(Paths::ExecutableDir().is_absolute());

@@ -2,6 +2,7 @@
 // and the shaders carried in the binary.
 #include <gtest/gtest.h>
 
+#include "engine/core/ProcessState.h"
 #include "engine/core/World.h"
 #include "engine/render/Gradient.h"
 #include "engine/render/Material.h"
@@ -101,6 +102,14 @@ TEST(MaterialTest, AnUnknownShaderIsReportedOnceAndDrawsLit) {
     EXPECT_EQ(log.count("Shader 'Fancy/Reentry'"), 1);
     a.setShader("Transparent");
     EXPECT_EQ(a.renderQueue(), 3000);
+}
+
+TEST(MaterialTest, AnUnknownShaderIsReportedAgainAfterAFreshStartOfTheProcessState) {
+    test::LogCapture log;
+    Material first("Fancy/Plasma");
+    ProcessState::ResetAll();
+    Material again("Fancy/Plasma");
+    EXPECT_EQ(log.count("Shader 'Fancy/Plasma'"), 2);
 }
 
 TEST(MaterialTest, ACopyChangesIndependently) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/core/ProcessState.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextGenerator.h"
 #include "tests/engine/ui/UiTestScene.h"
@@ -225,6 +226,15 @@ TEST(TextRobustnessTest, BrokenUtf8AndUnknownCharactersAreReplacedOrLeftOutWitho
     ASSERT_TRUE(g.Populate("x\xF4\x8F\xBF\xBDy", Settings({1000.0f, 100.0f})));
     EXPECT_TRUE(log.contains("no installed font has the character U+10FFFD"));
     EXPECT_EQ(g.quads().size(), 2u);
+}
+
+TEST(TextRobustnessTest, AMissingCharacterIsReportedAgainAfterAFreshStartOfTheProcessState) {
+    LogCapture log;
+    TextGenerator g;
+    ASSERT_TRUE(g.Populate("\xF4\x8F\xBF\xBC", Settings({1000.0f, 100.0f})));  // U+10FFFC
+    ProcessState::ResetAll();
+    ASSERT_TRUE(g.Populate("\xF4\x8F\xBF\xBC", Settings({1000.0f, 100.0f})));
+    EXPECT_EQ(log.count("no installed font has the character U+10FFFC"), 2);
 }
 
 TEST(TextComponentTest, ATextWhoseFontFileIsMissingLogsAndDrawsNothing) {

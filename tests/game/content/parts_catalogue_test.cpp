@@ -29,9 +29,6 @@ constexpr float kEarthGravity = 9.81f;  // m/s^2 at sea level
 
 class Catalogue : public ::testing::Test {
 protected:
-    Catalogue() { CallScene::VABMode = false; }
-    ~Catalogue() override { CallScene::VABMode = false; }
-
     const engine::GameObject& Template(const char* name) const {
         const int32_t index = catalogue->IndexOf(name);
         EXPECT_EQ(catalogue->Parts[static_cast<size_t>(index)].name(), name) << "no entry " << name;

@@ -184,9 +184,6 @@ TEST(SolarSystemScene, TheGameSolarSystemRunsAroundEarth) {
     EXPECT_GE(distance, moon->OE.Periapsis * (1.0 - 1e-12));
     EXPECT_LE(distance, moon->OE.Apoapsis * (1.0 + 1e-12));
     EXPECT_FLOAT_EQ(moon->GravityInfluenceDistance, static_cast<float>(LaplaceSphereOfInfluence(Row("Moon"), Row("Earth"))));
-    RocketManagement::RocketFocused = nullptr;
-    RocketManagement::NearestPlanet = nullptr;
-    RocketManagement::SimulationTime = 0.0f;
 }
 
 }  // namespace

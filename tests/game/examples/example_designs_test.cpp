@@ -41,6 +41,7 @@
 #include "game/world/CallScene.h"
 #include "game/world/RocketSave.h"
 #include "game/world/ThumbTaker.h"
+#include "tests/support/GraphicsScene.h"
 #include "tests/support/TempDir.h"
 
 namespace orvanta {
@@ -114,7 +115,6 @@ struct Vehicle {
 class ExampleFlight : public ::testing::Test {
 protected:
     void SetUp() override { CallScene::VABMode = true; }
-    void TearDown() override { CallScene::VABMode = false; }
 
     Vehicle Build(const std::string& name) {
         auto design = ReadDesign(kShipped / "Rockets" / "Saves" / (name + ".build"));
@@ -366,22 +366,9 @@ TEST(ExampleThumbnail, EachShippedThumbnailIsTheGamesOwnPictureOfItsDesignCentre
     engine::Paths::SetDataRoot(data.path());
     for (const char* folder : {"Rockets/Saves", "Rockets/Thumbs", "Rockets/Persistent"})
         fs::create_directories(data / folder);
-    engine::World world;
-    engine::GraphicsSettings settings;
-    settings.mode = engine::GraphicsMode::Offscreen;
-    settings.width = settings.height = 256;
-    engine::Graphics graphics(settings);
-    world.AddSubsystem(graphics);
-    struct Cleanup {
-        engine::World& world;
-        engine::Graphics& graphics;
-        ~Cleanup() {
-            world.RemoveSubsystem(graphics);
-            engine::Paths::SetDataRoot({});
-            CallScene::VABMode = false;
-        }
-    } cleanup{world, graphics};
-    if (!graphics.hasContext()) GTEST_SKIP() << "no offscreen OpenGL context on this machine";
+    engine::test::GraphicsScene scene(engine::GraphicsMode::Offscreen, 256, 256);
+    SKIP_WITHOUT_OFFSCREEN(scene);
+    engine::World& world = scene.world;
 
     CallScene::VABMode = true;
     engine::GameObject& sun = world.CreateGameObject("Sun");

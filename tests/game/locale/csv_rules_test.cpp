@@ -59,9 +59,6 @@ TEST(UnescapeLineFeeds, TurnsTheThreeEscapesIntoLineFeeds) {
 
 class LoadTranslationsTest : public ::testing::Test {
 protected:
-    void SetUp() override { TranslationManager::appStrings.reset(); }
-    void TearDown() override { TranslationManager::appStrings.reset(); }
-
     static bool Load(const std::string& text, std::string_view language) {
         const CSVAsset asset{"test", text};
         return TranslationManager::LoadTranslations(&asset, language);

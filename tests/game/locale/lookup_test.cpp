@@ -26,22 +26,11 @@ const std::string kTable =
 
 class TranslationTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        TranslationManager::appStrings.reset();
-        savedLanguage_ = SettingsManager::language;
-    }
-    void TearDown() override {
-        TranslationManager::appStrings.reset();
-        SettingsManager::language = savedLanguage_;
-    }
     static void Load(std::string_view language) { ASSERT_TRUE(TranslationManager::LoadTranslations(&kAsset, language)); }
 
     static inline const CSVAsset kAsset{"test", kTable};
 
     engine::test::LogCapture log;
-
-private:
-    std::string savedLanguage_;
 };
 
 TEST_F(TranslationTest, BeforeAnyLoadBothLookupsFallBackAndLog) {

@@ -68,7 +68,6 @@ TEST(ShippedTable, LoadsInEveryLanguageWithoutALogLine) {
         EXPECT_EQ(TranslationManager::appStrings->size(), TableKeys().size()) << language;
     }
     EXPECT_TRUE(log.lines().empty());
-    TranslationManager::appStrings.reset();
 }
 
 // The keys the game forms from its content, checked with the same report as

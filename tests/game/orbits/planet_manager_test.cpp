@@ -40,16 +40,8 @@ Vector3 Float(const DoubleVector3& v) { return v.toVector3(); }
 class SolarSystemFixture : public ::testing::Test {
 protected:
     SolarSystemFixture() {
-        RocketManagement::SimulationTime = 0.0f;
-        RocketManagement::RocketFocused = nullptr;
-        RocketManagement::NearestPlanet = nullptr;
         target = &f.world.CreateGameObject("Target");
         objects = BuildSolarSystem(f.world, kBodies, nullptr, kMapScale);
-    }
-    ~SolarSystemFixture() override {
-        RocketManagement::SimulationTime = 0.0f;
-        RocketManagement::RocketFocused = nullptr;
-        RocketManagement::NearestPlanet = nullptr;
     }
 
     GameObject& Object(const char* name) {

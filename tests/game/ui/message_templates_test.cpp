@@ -17,6 +17,7 @@
 #include "game/ui/TemplateWindow.h"
 #include "game/ui/UIFade.h"
 #include "game/world/CallScene.h"
+#include "tests/support/GraphicsScene.h"
 
 namespace orvanta {
 namespace {
@@ -125,17 +126,9 @@ TEST_F(MessageTemplatesTest, LayersSitOnTheCanvasWithWindowsDrawnOverFadeTexts) 
 }
 
 TEST(MessageWindowPicture, RoundedPanelOverADimmedSceneWithABlueMainButton) {
-    engine::World world;
-    engine::GraphicsSettings settings;
-    settings.mode = engine::GraphicsMode::Offscreen;
-    settings.width = 1280;
-    settings.height = 720;
-    engine::Graphics graphics(settings);
-    world.AddSubsystem(graphics);
-    if (graphics.mode() != engine::GraphicsMode::Offscreen) {
-        world.RemoveSubsystem(graphics);
-        GTEST_SKIP() << "no offscreen OpenGL context on this machine";
-    }
+    engine::test::GraphicsScene picture(engine::GraphicsMode::Offscreen, 1280, 720);
+    SKIP_WITHOUT_OFFSCREEN(picture);
+    engine::World& world = picture.world;
     GameObject& ui = world.CreateGameObject("UI");
     ui.AddComponent<engine::ui::Canvas>();
     GameObject& scene = world.CreateGameObject("Scene", &ui.transform());
@@ -143,14 +136,11 @@ TEST(MessageWindowPicture, RoundedPanelOverADimmedSceneWithABlueMainButton) {
     scene.AddComponent<engine::ui::Image>().setColor(Color::white());
     GameObject& window = MakeWindowTemplate().Instantiate(&ui.transform());
     window.GetComponent<TemplateWindow>()->ButtonText->setText("Close");
-    world.Step(0.02);
-    const engine::Image shot = graphics.ReadScreen();
-    world.RemoveSubsystem(graphics);
+    const engine::Image shot = picture.Shot();
 
     const auto pixel = [&](engine::Vector2 p) {
-        const size_t i = (static_cast<size_t>(shot.height - 1 - static_cast<int>(p.y)) * static_cast<size_t>(shot.width) +
-                          static_cast<size_t>(p.x)) * 4;
-        return Color(shot.rgba[i] / 255.0f, shot.rgba[i + 1] / 255.0f, shot.rgba[i + 2] / 255.0f, 1.0f);
+        const engine::test::Rgba at = engine::test::PixelAt(shot, static_cast<int>(p.x), static_cast<int>(p.y));
+        return Color(at.r / 255.0f, at.g / 255.0f, at.b / 255.0f, 1.0f);
     };
     const auto near = [](Color a, Color b) {
         return std::abs(a.r - b.r) < 0.03f && std::abs(a.g - b.g) < 0.03f && std::abs(a.b - b.b) < 0.03f;

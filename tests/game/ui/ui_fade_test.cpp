@@ -22,7 +22,6 @@ constexpr double kFrame = 0.02;
 class UIFadeTest : public ::testing::Test {
 protected:
     UIFadeTest() { canvas = &world.CreateGameObject("UI"); canvas->AddComponent<engine::ui::Canvas>(); }
-    ~UIFadeTest() override { engine::Time::setTimeScale(1.0f); }
 
     // A red text with a green image under it, faded with the given stay time.
     UIFade& MakeFadeText(float stayTime) {

@@ -42,8 +42,6 @@ struct Frame {
 class UITouchedTest : public ::testing::Test {
 protected:
     UITouchedTest() {
-        engine::Input::ResetState();
-        UITouched::UIT = UITouched::LastUIT = UITouched::UITD = false;
         world.CreateGameObject("PointerTest").AddComponent<UITouched>();
         engine::GameObject& ui = world.CreateGameObject("UI");
         ui.AddComponent<engine::ui::Canvas>();
@@ -55,10 +53,6 @@ protected:
         r.setSizeDelta({200.0f, 100.0f});
         button.AddComponent<engine::ui::Image>();
         button.AddComponent<engine::ui::Button>();
-    }
-    ~UITouchedTest() override {
-        input.reset();
-        engine::Input::ResetState();
     }
 
     static Flags Now() { return {UITouched::UIT, UITouched::LastUIT, UITouched::UITD}; }

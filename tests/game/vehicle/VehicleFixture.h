@@ -163,21 +163,12 @@ inline Parts Record(const char* name, int32_t id, std::vector<int32_t> connected
     return record;
 }
 
-// A world with the objects both scenes look for. The flight statics and the scene flag are reset
-// on the way in and out.
+// A world with the objects both scenes look for.
 class VehicleScene {
 public:
     VehicleScene() {
-        ResetStatics();
         manager.partsList = catalogue;
         manager.reentryMaterial = engine::Material::Create("Transparent", engine::Color::clear());
-    }
-    ~VehicleScene() { ResetStatics(); }
-
-    static void ResetStatics() {
-        CallScene::VABMode = false;
-        RocketManagement::RocketFocused = nullptr;
-        RocketManagement::NearestPlanet = nullptr;
     }
 
     engine::World world;

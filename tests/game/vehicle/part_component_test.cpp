@@ -192,7 +192,6 @@ TEST(PartComponent, CollidersOffForTheFocusedVehicleInDockingControl) {
         EXPECT_EQ(ownCollider->enabled(), c.own);
         EXPECT_EQ(otherCollider->enabled(), c.other);
     }
-    RocketController::ControlMode = RocketController::ControlModes::Normal;
 }
 
 TEST(PartComponent, HighlightInTheAssembly) {

@@ -328,7 +328,6 @@ protected:
         record.velocity = {2300.0, 0.0, 0.0};
         record.throttle = 40.0f;
     }
-    ~WorldCopy() override { engine::Paths::SetDataRoot({}); }
 
     void WriteCopy(const std::string& stem, const SavedRocket& design) {
         ASSERT_TRUE(WriteDesign(dir / "Worlds" / "DefaultWorld" / "SpaceCrafts" / (stem + ".build"), design).ok());
@@ -411,7 +410,6 @@ TEST_F(WorldCopy, TheCameraTargetStandsBackByTheFocusedSpacecraftsHeight) {
 
 TEST_F(WorldCopy, OldFilesTurnTheirSideSeparators) {
     for (const char* version : {"0.8.6", ""}) {
-        VehicleScene::ResetStatics();
         WriteCopy("12", Design(version));
         engine::GameObject* root = SpacecraftBuilder::LoadFullSpacecraft(record, false);
         ASSERT_NE(root, nullptr) << version;

@@ -14,10 +14,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
-#include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -31,6 +29,7 @@
 #include "game/world/RocketSave.h"
 #include "game/world/ThumbTaker.h"
 #include "tests/game/vehicle/VehicleFixture.h"
+#include "tests/support/GraphicsScene.h"
 #include "tests/support/TempDir.h"
 
 namespace orvanta::test {
@@ -59,27 +58,16 @@ inline std::vector<std::string> FilesUnder(const fs::path& folder) {
 class DesignLibraryScene : public ::testing::Test {
 protected:
     DesignLibraryScene() {
-        engine::Input::ResetState();
-        TranslationManager::appStrings.reset();
-        CallScene::CurrentRocket.clear();
         CallScene::VABMode = true;
         engine::Paths::SetDataRoot(root.path() / "Orvanta");
         for (const char* folder : {"Rockets/Saves", "Rockets/Thumbs", "Rockets/Persistent", "Worlds/DefaultWorld/Thumbs"})
             fs::create_directories(data(folder));
-        world.AddSubsystem(*graphics);
         ui.AddComponent<engine::ui::Canvas>();
         CreateMessageLayers(ui);
         UseMessageTemplates(world.CreateGameObject("SceneController").AddComponent<CallScene>());
         save.partsList = catalogue;
         save.highlightMaterial = highlight;
         save.ThumbCamera = &thumbs.gameObject();
-    }
-    ~DesignLibraryScene() override {
-        world.RemoveSubsystem(*graphics);
-        engine::Paths::SetDataRoot({});
-        CallScene::CurrentRocket.clear();
-        CallScene::VABMode = false;
-        engine::Input::ResetState();
     }
 
     fs::path data(const fs::path& relative) const { return root.path() / "Orvanta" / relative; }
@@ -146,8 +134,8 @@ protected:
     }
 
     engine::test::TempDir root;
-    engine::World world;
-    std::unique_ptr<engine::Graphics> graphics = std::make_unique<engine::Graphics>(engine::GraphicsSettings{});
+    engine::test::GraphicsScene scene{engine::GraphicsSettings{}};  // null mode at the game's screen size
+    engine::World& world = scene.world;
     engine::GameObject& ui = world.CreateGameObject("UI");
     engine::GameObject& construction = world.CreateGameObject(kConstructionName);
     std::shared_ptr<PartsList> catalogue = MakeTestCatalogue();

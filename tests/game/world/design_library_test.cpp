@@ -357,7 +357,6 @@ protected:
         holder.transform().setPosition({5.0f, 5.0f, 5.0f});
         camera.transform().SetParent(&holder.transform(), false);
     }
-    ~SpacecraftThumbTest() override { RocketManagement::RocketFocused = nullptr; }
 
     engine::GameObject& vehicle = world.CreateGameObject("Lander");
     PartGravity& body = vehicle.AddComponent<PartGravity>();

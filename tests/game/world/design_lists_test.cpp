@@ -27,6 +27,7 @@
 #include "game/world/ListButtonTemplate.h"
 #include "game/world/ListRockets.h"
 #include "game/world/LoadButtonScroll.h"
+#include "tests/support/GraphicsScene.h"
 #include "tests/support/LogCapture.h"
 
 namespace orvanta::test {
@@ -351,27 +352,15 @@ TEST(ListPictureTest, AListButtonShowsItsDesignsThumbnailOnScreen) {
     for (int i = 0; i < 64; ++i) red.rgba.insert(red.rgba.end(), {230, 20, 20, 255});
     ASSERT_TRUE(engine::WritePng(root / "Rockets/Thumbs/Red.png", red).ok());
 
-    engine::World world;
-    engine::GraphicsSettings settings;
-    settings.mode = engine::GraphicsMode::Offscreen;
-    engine::Graphics graphics(settings);
-    world.AddSubsystem(graphics);
-    struct Cleanup {
-        engine::World& world;
-        engine::Graphics& graphics;
-        ~Cleanup() {
-            world.RemoveSubsystem(graphics);
-            engine::Paths::SetDataRoot({});
-        }
-    } cleanup{world, graphics};
-    if (!graphics.hasContext()) GTEST_SKIP() << "no offscreen OpenGL context on this machine";
+    engine::test::GraphicsScene picture(engine::GraphicsMode::Offscreen, 1280, 720);
+    SKIP_WITHOUT_OFFSCREEN(picture);
+    engine::World& world = picture.world;
     engine::GameObject& ui = world.CreateGameObject("UI");
     ui.AddComponent<engine::ui::Canvas>();
     const CraftList list = MakeCraftList(world, ui.transform());
     list.container->AddComponent<ListRockets>().ButtonTemplate = MakeListButtonTemplate();
-    world.Step(0.02);
-    world.Step(0.02);
-    const engine::Image screen = graphics.ReadScreen();
+    picture.Step();
+    const engine::Image screen = picture.Shot();
     ASSERT_EQ(list.container->transform().childCount(), 1);
     const engine::Vector2 centre = list.container->transform()
                                        .GetChild(0)
@@ -379,11 +368,10 @@ TEST(ListPictureTest, AListButtonShowsItsDesignsThumbnailOnScreen) {
                                        .gameObject()
                                        .GetComponent<engine::ui::RectTransform>()
                                        ->screenCenter();
-    const size_t at = (static_cast<size_t>(screen.height - 1 - static_cast<int>(centre.y)) * screen.width +
-                       static_cast<size_t>(centre.x)) * 4;
-    EXPECT_GT(screen.rgba[at], 200);
-    EXPECT_LT(screen.rgba[at + 1], 60);
-    EXPECT_LT(screen.rgba[at + 2], 60);
+    const engine::test::Rgba at = engine::test::PixelAt(screen, static_cast<int>(centre.x), static_cast<int>(centre.y));
+    EXPECT_GT(at.r, 200);
+    EXPECT_LT(at.g, 60);
+    EXPECT_LT(at.b, 60);
 }
 
 }  // namespace

@@ -51,12 +51,6 @@ protected:
         Write(shipped / "Rockets/Saves/Orbiter.build", "{\"name\": \"Orbiter\"}");
         Write(shipped / "Rockets/Thumbs/Orbiter.png", "orbiter picture");
         Write(shipped / "Rockets/Saves/Lander.build", "{\"name\": \"Lander\"}");
-        GameFolders::firstTimeInGame = false;
-    }
-    void TearDown() override {
-        engine::Paths::SetDataRoot({});
-        engine::Paths::SetShippedDataDir({});
-        GameFolders::firstTimeInGame = false;
     }
 
     fs::path Root() const { return engine::Paths::DataRoot(); }
@@ -250,7 +244,6 @@ TEST(FileUtils, ShippedReadersGiveTextBytesOrNothing) {
     EXPECT_EQ(FileUtils::StreamingAssetsReadAllText("Rockets/Thumbs/A.png"), std::string("\0\1\2\xff", 4));
     EXPECT_EQ(FileUtils::StreamingAssetsReadAllText("Rockets/Saves/None.build"), std::nullopt);
     EXPECT_EQ(FileUtils::StreamingAssetsReadAllBytes("Rockets/Thumbs"), std::nullopt);  // a folder
-    engine::Paths::SetShippedDataDir({});
 }
 
 TEST(FileUtils, CopyDirectoryMergesIntoTheDestination) {

@@ -53,8 +53,6 @@ constexpr Color kCheckMarkGreen(0.2f, 0.64f, 0.33f, 1.0f);
 class MessagesTest : public ::testing::Test {
 protected:
     MessagesTest() {
-        engine::Input::ResetState();
-        TranslationManager::appStrings.reset();
         EXPECT_TRUE(TranslationManager::LoadTranslations(&kAsset, "english"));
         ui = &world.CreateGameObject("UI");
         ui->AddComponent<engine::ui::Canvas>();
@@ -63,10 +61,6 @@ protected:
         gameWindows = layers.gameWindows;
         callScene = &world.CreateGameObject("SceneController").AddComponent<CallScene>();
         UseMessageTemplates(*callScene);
-    }
-    ~MessagesTest() override {
-        TranslationManager::appStrings.reset();
-        engine::Input::ResetState();
     }
 
     std::vector<GameObject*> Children(GameObject* parent) const {
