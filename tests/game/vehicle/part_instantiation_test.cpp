@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
+#include "game/flight/RocketManagement.h"
 #include "game/orbits/CelestialBody.h"
 #include "game/vehicle/AssemblyBuilder.h"
 #include "game/vehicle/BuildData.h"
@@ -401,7 +402,7 @@ TEST_F(WorldCopy, TheCameraTargetStandsBackByTheFocusedSpacecraftsHeight) {
     };
     const engine::Vector3 untouched{7.0f, 7.0f, 7.0f};
     for (const Case& c : {Case{true, {0.0f, 0.0f, -1.6f * 3.0f}}, Case{false, untouched}}) {
-        VehicleScene::ResetStatics();
+        RocketManagement::RocketFocused = nullptr;  // each case builds its own focus
         camera.setLocalPosition(untouched);
         ASSERT_NE(SpacecraftBuilder::LoadFullSpacecraft(record, c.focused), nullptr);
         EXPECT_EQ(camera.localPosition(), c.expected) << (c.focused ? "focused" : "not focused");
