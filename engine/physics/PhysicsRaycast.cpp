@@ -226,8 +226,8 @@ public:
 
 private:
     struct Leaves final : btDbvt::ICollide {
-        Leaves(Tracer& tracer, const BodyRecord& body, const btCollisionObject* object)
-            : tracer(tracer), body(body), object(object) {}
+        Leaves(Tracer& owner, const BodyRecord& leavesOf, const btCollisionObject* collisionObject)
+            : tracer(owner), body(leavesOf), object(collisionObject) {}
         void Process(const btDbvtNode* leaf) override {
             const int index = leaf->dataAsInt;
             if (index < 0 || static_cast<size_t>(index) >= body.children.size()) return;

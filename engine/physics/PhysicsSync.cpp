@@ -134,17 +134,17 @@ void PhysicsWorld::Impl::RebuildMembership() {
     }
     for (size_t i = 0; i < colliders.size(); ++i) {
         ColliderRecord& record = *colliders[i];
-        BodyRecord* owner = owners[i];
-        if (record.body != owner) {
+        BodyRecord* body = owners[i];
+        if (record.body != body) {
             RemoveStaticFromWorld(record);
-            record.body = owner;
+            record.body = body;
             record.built = false;
         }
-        if (!owner) continue;
+        if (!body) continue;
         if (record.collider->shape() == ColliderShape::Wheel)
-            owner->wheels.push_back(&record);
+            body->wheels.push_back(&record);
         else
-            owner->colliders.push_back(&record);
+            body->colliders.push_back(&record);
     }
     for (size_t i = 0; i < previous.size(); ++i) {
         BodyRecord& body = *bodies[i];

@@ -25,10 +25,10 @@ struct ViewVertex {
 
 // Coverage, colour and depth of the supersampled picture.
 struct Canvas {
-    explicit Canvas(int size)
-        : size(size),
-          depth(static_cast<size_t>(size * size), std::numeric_limits<float>::infinity()),
-          color(static_cast<size_t>(size * size), engine::Color::clear()) {}
+    explicit Canvas(int pixels)
+        : size(pixels),
+          depth(static_cast<size_t>(pixels * pixels), std::numeric_limits<float>::infinity()),
+          color(static_cast<size_t>(pixels * pixels), engine::Color::clear()) {}
     int size;
     std::vector<float> depth;
     std::vector<engine::Color> color;

@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
         TranslateCase{"NoKey", nullptr, "translate --lang french", 2, nullptr, "Usage"},
         TranslateCase{"OptionWithoutValue", nullptr, "translate window.close --lang", 2, nullptr, "--lang"},
         TranslateCase{"UnknownOption", nullptr, "translate --language french window.close", 2, nullptr, "--language"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(TranslationsCheck, TheGamesTableHasATextForEveryKeyInEveryLanguage) {
     engine::test::TempDir dir;

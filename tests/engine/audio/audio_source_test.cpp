@@ -207,7 +207,7 @@ TEST_P(AudioSourceTest, TheMostRecentlyEnabledListenerHears) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, AudioSourceTest, ::testing::Values(AudioOutput::Null, AudioOutput::Device),
-                         [](const auto& info) { return info.param == AudioOutput::Null ? "Null" : "Device"; });
+                         [](const auto& tested) { return tested.param == AudioOutput::Null ? "Null" : "Device"; });
 
 TEST(AudioSystemTest, NullOutputOpensNoDevice) {
     World world;

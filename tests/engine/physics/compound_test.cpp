@@ -16,18 +16,17 @@ class TableTest : public PhysicsTest {
 protected:
     void SetUp() override {
         Ground();
-        GameObject& table = Body("Table", {0.0f, 1.25f, 0.0f}, 10.0f);
-        rb = table.GetComponent<Rigidbody>();
-        Part(table, "Top", {0.0f, 0.0f, 0.0f}, {3.0f, 0.5f, 1.0f});
-        left = &Part(table, "LeftLeg", {-1.25f, -0.75f, 0.0f}, {0.5f, 1.0f, 1.0f});
-        right = &Part(table, "RightLeg", {1.25f, -0.75f, 0.0f}, {0.5f, 1.0f, 1.0f});
-        Part(table, "Weight", {2.5f, 0.0f, 0.0f}, {1.0f, 0.5f, 1.0f});
-        this->table = &table;
+        table = &Body("Table", {0.0f, 1.25f, 0.0f}, 10.0f);
+        rb = table->GetComponent<Rigidbody>();
+        Part(*table, "Top", {0.0f, 0.0f, 0.0f}, {3.0f, 0.5f, 1.0f});
+        left = &Part(*table, "LeftLeg", {-1.25f, -0.75f, 0.0f}, {0.5f, 1.0f, 1.0f});
+        right = &Part(*table, "RightLeg", {1.25f, -0.75f, 0.0f}, {0.5f, 1.0f, 1.0f});
+        Part(*table, "Weight", {2.5f, 0.0f, 0.0f}, {1.0f, 0.5f, 1.0f});
     }
     // How far the table has turned about -z (right side down), degrees.
     float TiltRight() const {
-        const Vector3 right = table->transform().right();
-        return Mathf::Rad2Deg * std::atan2(-right.y, right.x);
+        const Vector3 side = table->transform().right();
+        return Mathf::Rad2Deg * std::atan2(-side.y, side.x);
     }
 
     GameObject* table = nullptr;
@@ -67,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                           c.transform().SetParent(nullptr);  // a static collider now, put away
                           c.transform().setPosition({20.0f, 0.5f, 0.0f});
                       }}),
-    [](const ::testing::TestParamInfo<Removal>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Removal>& tested) { return std::string(tested.param.name); });
 
 TEST_F(TableTest, PartsMovedRescaledOrAddedReformTheCompound) {
     Step(20);

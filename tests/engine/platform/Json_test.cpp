@@ -522,9 +522,9 @@ TEST(JsonParseTest, LargeObjectsKeepOrderAndFindDuplicates) {
 
     // Two large objects side by side share no keys: only the repeat within the second counts.
     std::string pair = "[{";
-    for (int i = 0; i < 600; ++i) pair += (i ? ", \"k" : "\"k") + std::to_string(i) + "\": 0";
+    for (int k = 0; k < 600; ++k) pair += (k ? ", \"k" : "\"k") + std::to_string(k) + "\": 0";
     pair += "}, {";
-    for (int i = 0; i < 600; ++i) pair += (i ? ", \"k" : "\"k") + std::to_string(i) + "\": 1";
+    for (int k = 0; k < 600; ++k) pair += (k ? ", \"k" : "\"k") + std::to_string(k) + "\": 1";
     pair += ", \"k3\": 2}]";
     problems.clear();
     Result<Json> both = ParseJson(pair, "pair.json", &problems);

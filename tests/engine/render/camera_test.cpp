@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CameraCase{"PerspectiveViewport", false, {0.5f, 0.25f, 0.5f, 0.5f}, 0, {0, 0, 0}, {-30, 40, 0}},
                       CameraCase{"OrthographicThumbnail", true, {0, 0, 1, 1}, 128, {0, 4, 50}, {0, 180, 0}},
                       CameraCase{"OrthographicTurned", true, {0.1f, 0.1f, 0.8f, 0.6f}, 512, {1, 2, 3}, {45, 10, 5}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(CameraTest, AKnownPointLandsWhereTheFieldOfViewSays) {
     World world;

@@ -94,7 +94,7 @@ TEST_P(MeshBuilderTest, TheFlatShadedFormGivesEachTriangleItsOwnVerticesWithTheF
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MeshBuilderTest, ::testing::ValuesIn(Builders()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& tested) { return tested.param.name; });
 
 TEST(MeshTest, AFlatCubeHasSixFaceDirectionsToFindFacesBy) {
     const auto flat = MeshBuilders::FlatShaded(*MeshBuilders::Cube());

@@ -76,7 +76,7 @@ TEST_P(TranslationScriptTest, EveryCharacterFindsAFontAndEveryClusterDrawsInk) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TwelveLanguages, TranslationScriptTest, ::testing::ValuesIn(kTranslations),
-                         [](const auto& info) { return std::string(info.param.language); });
+                         [](const auto& tested) { return std::string(tested.param.language); });
 
 TEST(TextShapingTest, DevanagariConjunctsAndThaiMarksAreShapedNotMappedOneToOne) {
     TextGenerator g;

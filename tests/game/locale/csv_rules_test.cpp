@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedLoad{"OnlyLineBreaks", std::string("\r\n\n\r"), "english", "CSV file is empty."},
                       FailedLoad{"LanguageNotInHeader", std::string("key,english\nkept,Other\n"), "hindi",
                                  "Target language not found in CSV header: hindi"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(LoadTranslationsTest, NoAssetAtAllIsReportedAndChangesNothing) {
     EXPECT_FALSE(TranslationManager::LoadTranslations(nullptr, "english"));

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The header is split without quoting: its quote makes a column name, not a fault.
         FaultCase{"QuoteInTheHeader", "\"key,english\nk,v\n", "english", {}},
         FaultCase{"LanguageWithoutAColumn", "\n\nkey,english\nk,\"v\n", "french", {{3, 0}, {4, 3}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 // A header of the key column and every language of the game, and one line per key whose cells
 // are given by language index (absent languages at the end of the line are left off).

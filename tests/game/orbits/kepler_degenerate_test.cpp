@@ -136,7 +136,7 @@ TEST_P(KeplerDegenerate, PositionAndVelocityFollowTheMotion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, KeplerDegenerate, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<DegenerateCase>& info) { return test::CaseName(info.param.name); });
+                         [](const ::testing::TestParamInfo<DegenerateCase>& tested) { return test::CaseName(tested.param.name); });
 
 // A state at the centre, one that is not finite, or no gravity make no orbit. Positions from such a
 // record are not numbers, so the caller's guard keeps the vehicle's last finite state instead of

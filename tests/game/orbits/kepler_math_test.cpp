@@ -113,7 +113,7 @@ TEST_P(KeplerRoundTrip, ElementsGiveBackThePositionAndVelocity) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, KeplerRoundTrip, ::testing::ValuesIn(kRoundTrips),
-                         [](const ::testing::TestParamInfo<RoundTrip>& info) { return test::CaseName(info.param.name); });
+                         [](const ::testing::TestParamInfo<RoundTrip>& tested) { return test::CaseName(tested.param.name); });
 
 TEST(KeplerElements, HyperbolaHasPositiveAxisNegativeApoapsisAndNoPeriod) {
     const OrbitalElements oe = FromSceneState({7.0e5, 5.0e4, 1.0e5}, {1000.0, 1500.0, 4000.0});
