@@ -40,7 +40,7 @@ public:
 private:
     engine::Routine AfterClosing();
 
-    engine::Vector3 scaleVelocity_;
+    engine::Vector3 scaleVelocity_;  // scale per second, each axis
 };
 
 class GameWindowsBlackout : public engine::Component {

@@ -65,7 +65,7 @@ private:
     // The limits of the list on the first child, lowest first.
     void Limits(float& low, float& high) const;
 
-    float glideSmoothing_ = 0.0f;
+    float glideSmoothing_ = 0.0f;  // the glide's smoothing speed, units per second per second
 };
 
 }  // namespace orvanta

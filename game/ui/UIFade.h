@@ -32,7 +32,7 @@ private:
     void ApplyToChildren(float opacity) const;
 
     engine::Ref<engine::ui::Graphic> text_;
-    float direction_ = 1.0f;
+    float direction_ = 1.0f;  // +1 fading in, -1 fading out
     double age_ = 0.0;  // seconds of game time since the text was created
 };
 

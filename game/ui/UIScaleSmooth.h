@@ -34,7 +34,7 @@ public:
     // The transform that scales (and turns); its own when empty.
     engine::Ref<engine::Transform> ScaleTransform;
     float time = 0.1f;  // seconds of smoothing
-    float targetSize = 1.0f;
+    float targetSize = 1.0f;   // scale factors (1 is the size as laid out)
     float defaultSize = 1.0f;
     float pressedSize = 1.3f;
 
@@ -44,7 +44,7 @@ protected:
     void SmoothScale();
 
 private:
-    engine::Vector2 scaleVelocity_;
+    engine::Vector2 scaleVelocity_;  // scale per second, each axis
 };
 
 class UIScaleSmooth : public SmoothScaleElement,
@@ -72,7 +72,7 @@ public:
 private:
     void Grow(bool grown);
 
-    float rotationVelocity_ = 0.0f;
+    float rotationVelocity_ = 0.0f;  // degrees per second
 };
 
 // Grows the slider's handle (ScaleTransform) while the slider is held.
