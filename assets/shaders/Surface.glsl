@@ -1,0 +1,124 @@
+// Planet ground. The vertex colour's red channel is the relative height (0 at the deepest basin
+// floor, 1 at the brightest height-map value), _PlanetPos the planet's centre in the mesh's own
+// frame and _LightDir the direction towards the sun. With _Seas the ground below _SeaLevel is sea
+// (deep and shallow water over the sea floor), then beaches, plains, hills, rock on steep slopes
+// and snow on the heights; otherwise low and high ground, rock and the lightest tops. Distant
+// ground fades into _HazeColor over _HazeDistance metres (0: no haze, airless bodies).
+//! blend opaque
+//! property _LightDir vector 0 1 0 0
+//! property _PlanetPos vector 0 0 0 0
+//! property _Seas float 0
+//! property _SeaLevel float 0
+//! property _LowColor color 0.4 0.4 0.4 1
+//! property _HighColor color 0.6 0.6 0.6 1
+//! property _RockColor color 0.45 0.43 0.4 1
+//! property _TopColor color 0.9 0.9 0.9 1
+//! property _TopLine float 0.85
+//! property _HazeColor color 0.55 0.68 0.85 1
+//! property _HazeDistance float 0
+
+#ifdef VERTEX
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+
+uniform mat4 u_model;
+uniform mat4 u_viewProj;
+uniform mat3 u_normalMatrix;
+uniform vec4 _PlanetPos;
+
+out vec3 v_worldPos;
+out vec3 v_normal;
+out vec3 v_up;
+out vec2 v_uv;
+out float v_height;
+
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_worldPos = world.xyz;
+    v_normal = u_normalMatrix * a_normal;
+    v_up = u_normalMatrix * (a_position - _PlanetPos.xyz);
+    v_uv = a_uv;
+    v_height = a_color.r;
+    gl_Position = u_viewProj * world;
+}
+#endif
+
+#ifdef FRAGMENT
+in vec3 v_worldPos;
+in vec3 v_normal;
+in vec3 v_up;
+in vec2 v_uv;
+in float v_height;
+
+uniform vec3 u_cameraPos;
+uniform vec3 u_ambient;
+uniform vec4 _LightDir;
+uniform float _Seas;
+uniform float _SeaLevel;
+uniform vec4 _LowColor;
+uniform vec4 _HighColor;
+uniform vec4 _RockColor;
+uniform vec4 _TopColor;
+uniform float _TopLine;
+uniform vec4 _HazeColor;
+uniform float _HazeDistance;
+
+out vec4 o_color;
+
+// A little unevenness of colour across the ground, from the texture coordinates.
+float Mottle(vec2 uv) {
+    vec2 p = uv * vec2(2048.0, 1024.0);
+    return 0.5 * (sin(p.x * 1.7 + sin(p.y * 1.3)) * sin(p.y * 2.1 + sin(p.x * 0.9))) + 0.5;
+}
+
+void main() {
+    vec3 up = normalize(v_up);
+    vec3 n = normalize(v_normal);
+    if (dot(n, n) < 0.5) n = up;
+    vec3 toSun = normalize(_LightDir.xyz + vec3(0.0, 0.0, 1e-6));
+    float steep = clamp(1.0 - dot(n, up), 0.0, 1.0);
+    float h = v_height;
+    float mottle = Mottle(v_uv);
+    vec3 albedo;
+    bool water = false;
+    if (_Seas > 0.5 && h < _SeaLevel) {
+        // Sea: shallow water over the shelves, deep blue over the basins.
+        float depth = clamp((_SeaLevel - h) / max(_SeaLevel, 1e-4), 0.0, 1.0);
+        albedo = mix(vec3(0.09, 0.33, 0.42), vec3(0.015, 0.07, 0.20), smoothstep(0.0, 0.35, depth));
+        water = true;
+    } else if (_Seas > 0.5) {
+        float land = h - _SeaLevel;
+        vec3 plains = mix(_LowColor.rgb, _HighColor.rgb, smoothstep(0.02, 0.30, land));
+        plains *= 0.9 + 0.2 * mottle;
+        vec3 beach = vec3(0.74, 0.68, 0.50);
+        albedo = mix(beach, plains, smoothstep(0.002, 0.008, land));
+        albedo = mix(albedo, _RockColor.rgb, smoothstep(0.10, 0.30, steep));
+        float snow = smoothstep(_TopLine, _TopLine + 0.06, h + 0.04 * mottle) * (1.0 - smoothstep(0.25, 0.45, steep));
+        albedo = mix(albedo, _TopColor.rgb, snow);
+    } else {
+        albedo = mix(_LowColor.rgb, _HighColor.rgb, smoothstep(0.25, 0.60, h));
+        albedo *= 0.92 + 0.16 * mottle;
+        albedo = mix(albedo, _RockColor.rgb, smoothstep(0.12, 0.40, steep));
+        albedo = mix(albedo, _TopColor.rgb, smoothstep(_TopLine, _TopLine + 0.1, h));
+    }
+    vec3 surfaceNormal = water ? up : n;
+    float sunHeight = dot(up, toSun);
+    // The ground darkens as the sun sets, also where a slope still faces it.
+    float daylight = smoothstep(-0.08, 0.12, sunHeight);
+    float diffuse = max(dot(surfaceNormal, toSun), 0.0) * daylight;
+    vec3 color = albedo * (u_ambient * 0.35 * (0.3 + 0.7 * daylight) + vec3(1.0, 0.98, 0.94) * diffuse);
+    vec3 toEye = normalize(u_cameraPos - v_worldPos);
+    if (water) {
+        vec3 halfway = normalize(toSun + toEye);
+        color += vec3(0.9, 0.85, 0.7) * pow(max(dot(up, halfway), 0.0), 120.0) * 0.6 * daylight;
+    }
+    if (_HazeDistance > 0.0) {
+        float distance = length(u_cameraPos - v_worldPos);
+        float haze = 1.0 - exp(-distance / _HazeDistance);
+        color = mix(color, _HazeColor.rgb * (0.25 + 0.75 * daylight), haze * 0.85);
+    }
+    o_color = vec4(color, 1.0);
+}
+#endif

@@ -1,0 +1,422 @@
+#include "game/surface/TerrainFF.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Vector4.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Text.h"
+#include "game/flight/PartGravity.h"
+#include "game/flight/RocketManagement.h"
+#include "game/surface/SimplexNoise.h"
+
+namespace orvanta {
+
+using engine::DoubleVector3;
+
+namespace {
+
+constexpr int kTerrainLayer = 12;
+constexpr int kMaxPacLimit = 5000;
+constexpr int kMinPacLimit = 6;
+constexpr int kSquareCost = 8;
+constexpr int kVertexCost = 3;
+constexpr const char* kSunLightName = "Orvanta_SunLight";
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+double Clamp1(double x) { return std::clamp(x, -1.0, 1.0); }
+
+// Texture coordinates of a direction: longitude across, latitude up (the height map's layout).
+engine::Vector2 DirectionUv(const DoubleVector3& v) {
+    const double length = v.magnitude();
+    const double y = length > 0.0 ? Clamp1(v.y / length) : 0.0;
+    return {static_cast<float>(std::atan2(v.z, v.x) / kTwoPi + 0.5), static_cast<float>(std::asin(y) / std::numbers::pi - 0.5)};
+}
+
+// The lifted surface points of one square's grid, computed when first asked for. Grid points are
+// addressed by whole numbers in the level's own units (1 / ressum of the face), so the same point
+// asked for by two squares, or by two levels, is the same double-precision value.
+class SquareGrid {
+public:
+    SquareGrid(const TerrainFF& face, long long originX, long long originY, long long ressum, int points)
+        : face_(face), originX_(originX), originY_(originY), ressum_(static_cast<double>(ressum)), points_(points),
+          values_(static_cast<std::size_t>(points) * points), known_(static_cast<std::size_t>(points) * points, 0) {}
+
+    // The surface point (radius units) of grid point (a, c) of this square, a and c in [0, points).
+    const DoubleVector3& Lifted(int a, int c) {
+        const std::size_t index = static_cast<std::size_t>(c) * points_ + a;
+        if (!known_[index]) {
+            values_[index] = LiftedAt(face_, originX_ + a, originY_ + c, ressum_);
+            known_[index] = 1;
+        }
+        return values_[index];
+    }
+    double X(int a) const { return static_cast<double>(originX_ + a) / ressum_; }
+    double Y(int c) const { return static_cast<double>(originY_ + c) / ressum_; }
+
+    static DoubleVector3 LiftedAt(const TerrainFF& face, long long ix, long long iy, double ressum) {
+        const DoubleVector3 q = face.PointInSphere(static_cast<double>(ix) / ressum, static_cast<double>(iy) / ressum);
+        return q + face.PlanetTerrain(q);
+    }
+
+private:
+    const TerrainFF& face_;
+    long long originX_, originY_;
+    double ressum_;
+    int points_;
+    std::vector<DoubleVector3> values_;
+    std::vector<uint8_t> known_;
+};
+
+struct LevelLists {
+    std::vector<DoubleVector3> vertices;  // radius units
+    std::vector<engine::Vector3> normals;
+    std::vector<engine::Color> colors;
+    std::vector<engine::Vector2> uvs;
+    std::vector<int> triangles;
+};
+
+long long IntPow(long long base, int exponent) {
+    long long result = 1;
+    for (int i = 0; i < exponent; ++i) result *= base;
+    return result;
+}
+
+}  // namespace
+
+void TerrainFF::Parameters(int res, const DoubleVector3& localUpAxis, std::shared_ptr<const HeightMap> hm,
+                           std::shared_ptr<const HeightMap> dm, float tf, double s, float freq, double hScaleValue,
+                           double dScaleValue, const std::string& /*tree*/, engine::GameObject& tr, bool calcnormals,
+                           bool collider, int lodNumber, double nScaleValue,
+                           const std::shared_ptr<engine::Material>& material) {
+    resolution = res;
+    localUp = localUpAxis;
+    hMap = std::move(hm);
+    dMap = std::move(dm);
+    tilingFrequency = tf;
+    scale = s;
+    frequency = freq;
+    hScale = hScaleValue;
+    dScale = dScaleValue;
+    calculateNormals = calcnormals;
+    hascollider = collider;
+    nScale = nScaleValue;
+    engine::World& w = tr.world();
+    levels_.clear();
+    mesh.assign(static_cast<std::size_t>(std::max(lodNumber, 0)), nullptr);
+    for (int k = 0; k < lodNumber; ++k) {
+        engine::GameObject& level = w.CreateGameObject("lod" + std::to_string(k), &tr.transform());
+        level.setLayer(kTerrainLayer);
+        level.transform().setLocalPosition(engine::Vector3::zero());
+        mesh[k] = std::make_shared<engine::Mesh>();
+        level.AddComponent<engine::MeshFilter>(mesh[k]);
+        level.AddComponent<engine::MeshRenderer>(material ? std::make_shared<engine::Material>(*material)
+                                                          : engine::Material::Create("Surface"));
+        if (collider && k == lodNumber - 1) level.AddComponent<engine::MeshCollider>();
+        levels_.emplace_back(&level);
+    }
+    axisA = DoubleVector3(localUp.y, localUp.z, localUp.x);
+    axisB = DoubleVector3::Cross(localUp, axisA);
+    ready = true;
+}
+
+DoubleVector3 TerrainFF::PointInSphere(double x, double y) const {
+    return (localUp + axisA * ((x - 0.5) * 2.0) + axisB * ((y - 0.5) * 2.0)).normalized();
+}
+
+float TerrainFF::newGetPixel(double xf, double yf, const HeightMap& map) {
+    const double fa = std::floor(xf);
+    const double fb = std::floor(yf);
+    // Far outside the map the coordinates are brought back first, so the integers never overflow.
+    const double w = map.width();
+    const double h = map.height();
+    const double wa = fa - std::floor(fa / w) * w;
+    const double wb = fb - std::floor(fb / h) * h;
+    const int a = static_cast<int>(wa);
+    const int b = static_cast<int>(wb);
+    const float tx = static_cast<float>(xf - fa);
+    const float ty = static_cast<float>(yf - fb);
+    const float p00 = map.Brightness(a, b);
+    const float p10 = map.Brightness(a + 1, b);
+    const float p01 = map.Brightness(a, b + 1);
+    const float p11 = map.Brightness(a + 1, b + 1);
+    const float bottom = p00 + (p10 - p00) * tx;
+    const float top = p01 + (p11 - p01) * tx;
+    return bottom + (top - bottom) * ty;
+}
+
+double TerrainFF::MapHeight(const DoubleVector3& p) const {
+    if (!hMap) return 0.0;
+    const double longitude = std::atan2(p.z, p.x);
+    // A point normalised in double precision can have |y| a hair above 1.
+    const double latitude = std::asin(Clamp1(p.y));
+    const double u = longitude / kTwoPi + 0.5;
+    const double v = latitude / -std::numbers::pi + 0.5;
+    const float H = newGetPixel(u * hMap->width(), -v * hMap->height(), *hMap);
+    const float fx = static_cast<float>(p.x) * frequency;
+    const float fy = static_cast<float>(p.y) * frequency;
+    const float fz = static_cast<float>(p.z) * frequency;
+    const float n1 = SimplexNoise::Noise01(fx, fy, fz);
+    const float n2 = SimplexNoise::Noise01(5.0f * fx, 5.0f * fy, 5.0f * fz);
+    const float n3 = SimplexNoise::Noise01(25.0f * fx, 25.0f * fy, 25.0f * fz);
+    return (1.0 - nScale) * H + nScale * H * (kOctave12 * n1 + kOctave12 * n2 + kOctave3 * n3);
+}
+
+DoubleVector3 TerrainFF::PlanetTerrain(const DoubleVector3& p) const {
+    double s = MapHeight(p);
+    for (const FlatSpot& spot : flatSpots) {
+        const double angle = std::acos(Clamp1(DoubleVector3::Dot(p, spot.direction)));
+        if (angle >= spot.outerAngle) continue;
+        double w = 1.0;
+        if (angle > spot.innerAngle) {
+            const double t = (spot.outerAngle - angle) / (spot.outerAngle - spot.innerAngle);
+            w = t * t * (3.0 - 2.0 * t);
+        }
+        s += (spot.height - s) * w;
+    }
+    return p * (s * hScale);
+}
+
+int TerrainFF::WorkLimit(int basePacLimit, const DoubleVector3& localUpAxis, const DoubleVector3& startPosition,
+                         const DoubleVector3& currentPosition, const DoubleVector3& currentVelocity, double radius,
+                         double deepestLodDistance, int lastDepth, int levels) {
+    const double alt = currentPosition.magnitude() - radius;
+    const DoubleVector3 start = startPosition.normalized();
+    if (!(alt < 8000.0) || !(DoubleVector3::Dot(localUpAxis.normalized(), start) > 0.5)) return basePacLimit;
+    const double speed = currentVelocity.isFinite() ? currentVelocity.magnitude() : 0.0;
+    const DoubleVector3 direction = speed > 0.00001 ? currentVelocity / speed : DoubleVector3::zero();
+    const double raise = std::nearbyint(speed * (0.5 - DoubleVector3::Dot(direction, start)) / 1.5);
+    const double limit = std::clamp(static_cast<double>(basePacLimit) + raise, static_cast<double>(kMinPacLimit),
+                                    static_cast<double>(kMaxPacLimit));
+    if (alt < deepestLodDistance / 2.0 && lastDepth < levels) return kMaxPacLimit;
+    return static_cast<int>(limit);
+}
+
+void TerrainFF::ApplyLimit(int& pacLimit, int basePacLimit, const DoubleVector3& start, double radius,
+                           double deepestLodDistance, int levels) {
+    DoubleVector3 position = start;
+    DoubleVector3 velocity;
+    if (engine::GameObject* vehicle = RocketManagement::RocketFocused.get())
+        if (const PartGravity* body = vehicle->GetComponent<PartGravity>()) {
+            if (body->position.isFinite()) position = body->position;
+            velocity = body->totalVelocity;
+        }
+    pacLimit = WorkLimit(basePacLimit, localUp, start, position, velocity, radius, deepestLodDistance, lastLODDepth,
+                         levels);
+    if (engine::ui::Text* text = pacText.get()) text->setText(std::to_string(pacLimit));
+}
+
+engine::Routine TerrainFF::ConstructMesh(int res, int lodres, std::vector<double> lodDistance, double radius,
+                                         engine::Vector3 /*pWorldPos*/, DoubleVector3 pRelativePos, bool forceLOD0,
+                                         DoubleVector3 playerVelocity) {
+    return Rebuild(res, lodres, std::move(lodDistance), radius, pRelativePos, forceLOD0, playerVelocity);
+}
+
+engine::Routine TerrainFF::Rebuild(int res, int lodres, std::vector<double> lodDistance, double radius,
+                                   DoubleVector3 pRelativePos, bool forceLOD0, DoubleVector3 playerVelocity) {
+    const int levels = static_cast<int>(lodDistance.size());
+    if (!pRelativePos.isFinite() || !playerVelocity.isFinite() || levels == 0 || res < 2 || lodres < 2 ||
+        levels > static_cast<int>(levels_.size()))
+        co_return;
+    ready = false;
+    float thisUpdateTime = 0.0f;
+    const DoubleVector3 playerRelativePos = pRelativePos;
+    const DoubleVector3 secondLODPos = pRelativePos + playerVelocity * static_cast<double>(lastUpdateTime);
+    const int basePacLimit = lastVertexCount / 100 > 0 ? lastVertexCount / 100 : kMaxPacLimit;
+    int pacLimit = basePacLimit;
+    ApplyLimit(pacLimit, basePacLimit, pRelativePos, radius, lodDistance.back(), levels);
+    int pac = 0;
+
+    // Squares by their lower-left corner in the whole-number units of their own level's grid.
+    struct Square {
+        long long x, y;
+    };
+    std::vector<Square> squares{{0, 0}};
+    int thisLODDepth = 0;
+    std::vector<std::shared_ptr<engine::Mesh>> built;
+    std::vector<engine::Vector3> colliderVertices;
+    std::vector<int> colliderTriangles;
+    int totalVertices = 0;
+
+    for (int l = 0; l < levels; ++l) {
+        const int inres = l == 0 ? res : lodres;
+        const int popres = l == 0 ? res + 1 : lodres;
+        const long long ressum = (res - 1) * IntPow(lodres - 1, l);
+        const long long parentRessum = l == 0 ? 1 : (res - 1) * IntPow(lodres - 1, l - 1);
+        const bool lastLevel = l == levels - 1;
+        if (!squares.empty()) ++thisLODDepth;
+        LevelLists lists;
+        std::vector<Square> next;
+
+        for (const Square& square : squares) {
+            bool coarseLeft = false, coarseRight = false, coarseBelow = false, coarseAbove = false;
+            DoubleVector3 vll, vlr, vul, vur;
+            if (l >= 1) {
+                // The square in its parent's units: one cell of the level above.
+                const long long px = square.x / (lodres - 1);
+                const long long py = square.y / (lodres - 1);
+                const double pr = static_cast<double>(parentRessum);
+                auto coarse = [&](long long x, long long y) {
+                    const DoubleVector3 w = SquareGrid::LiftedAt(*this, x, y, pr) * radius;
+                    return DoubleVector3::Distance(w, secondLODPos) > lodDistance[l];
+                };
+                coarseRight = coarse(px + 1, py);
+                coarseLeft = coarse(px - 1, py);
+                coarseBelow = coarse(px, py - 1);
+                coarseAbove = coarse(px, py + 1);
+                vll = SquareGrid::LiftedAt(*this, px, py, pr);
+                vlr = SquareGrid::LiftedAt(*this, px + 1, py, pr);
+                vul = SquareGrid::LiftedAt(*this, px, py + 1, pr);
+                vur = SquareGrid::LiftedAt(*this, px + 1, py + 1, pr);
+                pac += kSquareCost;
+                if (pac > pacLimit) {
+                    co_await engine::NextFrame{};
+                    pac = 0;
+                    thisUpdateTime += engine::Time::deltaTime();
+                    ApplyLimit(pacLimit, basePacLimit, pRelativePos, radius, lodDistance.back(), levels);
+                }
+            }
+            SquareGrid grid(*this, square.x, square.y, ressum, inres + 1);
+            // Squares on either side of a face's middle line (levels below the first).
+            const bool eastOfSeam = l >= 1 && square.x * 2 == ressum;
+            const bool westOfSeam = l >= 1 && (square.x + inres - 1) * 2 == ressum;
+            const int doubled = popres / 2;
+
+            for (int yr = 0; yr < popres; ++yr) {
+                for (int xr = 0; xr < popres; ++xr) {
+                    const int a = (l == 0 && xr >= doubled) ? xr - 1 : xr;
+                    const int c = (l == 0 && yr >= doubled) ? yr - 1 : yr;
+                    DoubleVector3 v;
+                    DoubleVector3 uvDirection;
+                    bool ownUv = false;
+                    if (l == 0 && (xr == (inres + 1) / 2 || xr == (inres + 1) / 2 - 1)) {
+                        const DoubleVector3 p =
+                            PointInSphere(xr == (inres + 1) / 2 ? kSeamEast : kSeamWest, grid.Y(c));
+                        v = p + PlanetTerrain(p);
+                    } else if (l >= 1 && a == 0 && c > 0 && c < inres - 1 && coarseLeft) {
+                        v = Lerp(vll, vul, static_cast<double>(c) / (inres - 1));
+                    } else if (l >= 1 && a == inres - 1 && c > 0 && c < inres - 1 && coarseRight) {
+                        v = Lerp(vlr, vur, static_cast<double>(c) / (inres - 1));
+                    } else if (l >= 1 && c == 0 && a > 0 && a < inres - 1 && coarseBelow) {
+                        v = Lerp(vll, vlr, static_cast<double>(a) / (inres - 1));
+                    } else if (l >= 1 && c == inres - 1 && a > 0 && a < inres - 1 && coarseAbove) {
+                        v = Lerp(vul, vur, static_cast<double>(a) / (inres - 1));
+                    } else {
+                        v = grid.Lifted(a, c);
+                    }
+                    // Below the first level the seam columns stay on the middle line, where the
+                    // neighbouring square ends too; only their texture coordinates take the side.
+                    if ((eastOfSeam && xr == 0) || (westOfSeam && xr == inres - 1)) {
+                        uvDirection = PointInSphere(eastOfSeam && xr == 0 ? kSeamEast : kSeamWest, grid.Y(c));
+                        ownUv = true;
+                    }
+
+                    bool drawn = false;
+                    if (a != inres - 1 && c != inres - 1) {
+                        bool refined = false;
+                        if (!lastLevel && !forceLOD0) {
+                            const DoubleVector3 corner = grid.Lifted(a, c) * radius;
+                            refined = DoubleVector3::Distance(corner, secondLODPos) < lodDistance[l + 1];
+                        }
+                        // At the first level the doubled middle column and row give cells of no
+                        // width (the seam); they stand for the same cell as their neighbour, which
+                        // adds the square of the next level.
+                        const bool sliver = l == 0 && (xr == doubled - 1 || yr == doubled - 1);
+                        if (refined) {
+                            if (!sliver) next.push_back({(square.x + a) * (lodres - 1), (square.y + c) * (lodres - 1)});
+                        } else {
+                            drawn = true;
+                        }
+                    }
+
+                    engine::Vector3 normal;
+                    if (calculateNormals) {
+                        const DoubleVector3 dx = (grid.Lifted(a + 1, c) - v) * 1000.0;
+                        const DoubleVector3 dy = (grid.Lifted(a, c + 1) - v) * 1000.0;
+                        const DoubleVector3 n = DoubleVector3::Cross(dx, dy);
+                        const double length = n.magnitude();
+                        normal = length > 0.00001 ? (n / length).toVector3() : engine::Vector3::zero();
+                    } else {
+                        normal = v.toVector3();
+                    }
+
+                    const int i = static_cast<int>(lists.vertices.size());
+                    lists.vertices.push_back(v);
+                    lists.normals.push_back(normal);
+                    const float height = hScale != 0.0 ? static_cast<float>((v.magnitude() - 1.0) / hScale) : 0.0f;
+                    lists.colors.emplace_back(height, 0.0f, 0.0f, 1.0f);
+                    lists.uvs.push_back(DirectionUv(ownUv ? uvDirection : v));
+                    if (drawn) {
+                        const int P = popres;
+                        lists.triangles.insert(lists.triangles.end(), {i, i + P + 1, i + P, i, i + 1, i + P + 1});
+                    }
+
+                    pac += kVertexCost;
+                    if (pac > pacLimit) {
+                        co_await engine::NextFrame{};
+                        pac = 0;
+                        thisUpdateTime += engine::Time::deltaTime();
+                        ApplyLimit(pacLimit, basePacLimit, pRelativePos, radius, lodDistance.back(), levels);
+                    }
+                }
+            }
+        }
+
+        auto levelMesh = std::make_shared<engine::Mesh>();
+        levelMesh->name = gameObject().name() + " lod" + std::to_string(l);
+        std::vector<engine::Vector3> positions;
+        positions.reserve(lists.vertices.size());
+        for (const DoubleVector3& v : lists.vertices) positions.push_back((v * radius - playerRelativePos).toVector3());
+        totalVertices += static_cast<int>(positions.size());
+        if (lastLevel && hascollider) {
+            colliderVertices = positions;
+            colliderTriangles = lists.triangles;
+        }
+        levelMesh->setVertices(std::move(positions));
+        levelMesh->setColors(std::move(lists.colors));
+        levelMesh->setTriangles(std::move(lists.triangles));
+        levelMesh->setNormals(std::move(lists.normals));
+        levelMesh->setUv(std::move(lists.uvs));
+        built.push_back(std::move(levelMesh));
+        squares = std::move(next);
+    }
+
+    // Every level changes at once: the meshes, their place under the vehicle and the ground.
+    const engine::Vector3 place = playerRelativePos.toVector3();
+    const engine::Vector4 planetPos((-playerRelativePos).toVector3(), 0.0f);
+    for (int k = 0; k < levels; ++k) {
+        engine::GameObject* level = levels_[k].get();
+        if (!level) continue;
+        mesh[k] = built[k];
+        if (auto* filter = level->GetComponent<engine::MeshFilter>()) filter->setSharedMesh(built[k]);
+        level->transform().setLocalPosition(place);
+        if (auto* renderer = level->GetComponent<engine::MeshRenderer>())
+            renderer->material().SetVector("_PlanetPos", planetPos);
+        if (k == levels - 1 && hascollider)
+            if (auto* collider = level->GetComponent<engine::MeshCollider>())
+                collider->SetMesh(std::move(colliderVertices), std::move(colliderTriangles));
+    }
+    lastVertexCount = totalVertices;
+    lastUpdateTime = thisUpdateTime;
+    lastLODDepth = thisLODDepth;
+    ready = true;
+}
+
+void TerrainFF::Update() {
+    if (!sunLight_.alive()) sunLight_ = world().Find(kSunLightName);
+    const engine::GameObject* sun = sunLight_.get();
+    if (!sun) return;
+    const engine::Vector4 toSun(-sun->transform().forward(), 0.0f);
+    for (const engine::Ref<engine::GameObject>& level : levels_)
+        if (engine::GameObject* object = level.get())
+            if (auto* renderer = object->GetComponent<engine::MeshRenderer>()) renderer->material().SetVector("_LightDir", toSun);
+}
+
+}  // namespace orvanta
