@@ -85,7 +85,7 @@ const std::vector<SurfaceView>& SurfaceViews() {
         // scene          site                altitude m  pitch  heading  sun elevation  sun azimuth
         {"SurfaceLow",  "Alcantara",        2000.0,     14.0,  60.0,    22.0,          150.0},
         {"SurfaceHigh", "Alcantara",        200000.0,   38.0,  60.0,    30.0,          140.0},
-        {"SurfaceMoon", "Tranquility Base", 40.0,       6.0,   30.0,    12.0,          120.0},
+        {"SurfaceMoon", "Tranquility Base", 60.0,       4.0,   30.0,    25.0,          120.0},
     };
     return views;
 }

@@ -2,8 +2,9 @@
 // floor, 1 at the brightest height-map value), _PlanetPos the planet's centre in the mesh's own
 // frame and _LightDir the direction towards the sun. With _Seas the ground below _SeaLevel is sea
 // (deep and shallow water over the sea floor), then beaches, plains, hills, rock on steep slopes
-// and snow on the heights; otherwise low and high ground, rock and the lightest tops. Distant
-// ground fades into _HazeColor over _HazeDistance metres (0: no haze, airless bodies).
+// and snow on the heights (lower towards the poles, by the texture coordinates); otherwise low and high ground, rock and the lightest tops. Distant
+// ground fades into _HazeColor: over _HazeDistance metres of sea-level air, the air thinning
+// with a scale height of _AirHeight above _PlanetRadius (a _HazeDistance of 0: no air).
 //! blend opaque
 //! property _LightDir vector 0 1 0 0
 //! property _PlanetPos vector 0 0 0 0
@@ -16,6 +17,9 @@
 //! property _TopLine float 0.85
 //! property _HazeColor color 0.55 0.68 0.85 1
 //! property _HazeDistance float 0
+//! property _PolarCaps float 0
+//! property _AirHeight float 5000
+//! property _PlanetRadius float 0
 
 #ifdef VERTEX
 layout(location = 0) in vec3 a_position;
@@ -33,8 +37,12 @@ out vec3 v_normal;
 out vec3 v_up;
 out vec2 v_uv;
 out float v_height;
+out vec3 v_planetCentre;
+out vec3 v_local;
 
 void main() {
+    v_local = a_position - _PlanetPos.xyz;
+    v_planetCentre = (u_model * vec4(_PlanetPos.xyz, 1.0)).xyz;
     vec4 world = u_model * vec4(a_position, 1.0);
     v_worldPos = world.xyz;
     v_normal = u_normalMatrix * a_normal;
@@ -51,6 +59,8 @@ in vec3 v_normal;
 in vec3 v_up;
 in vec2 v_uv;
 in float v_height;
+in vec3 v_planetCentre;
+in vec3 v_local;
 
 uniform vec3 u_cameraPos;
 uniform vec3 u_ambient;
@@ -64,13 +74,38 @@ uniform vec4 _TopColor;
 uniform float _TopLine;
 uniform vec4 _HazeColor;
 uniform float _HazeDistance;
+uniform float _PolarCaps;
+uniform float _AirHeight;
+uniform float _PlanetRadius;
 
 out vec4 o_color;
 
-// A little unevenness of colour across the ground, from the texture coordinates.
-float Mottle(vec2 uv) {
-    vec2 p = uv * vec2(2048.0, 1024.0);
-    return 0.5 * (sin(p.x * 1.7 + sin(p.y * 1.3)) * sin(p.y * 2.1 + sin(p.x * 0.9))) + 0.5;
+// Value noise on the ground, for unevenness of colour at every distance.
+float Hash(vec3 p) {
+    p = fract(p * 0.3183099 + vec3(0.71, 0.113, 0.419));
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+
+float ValueNoise(vec3 x) {
+    vec3 i = floor(x);
+    vec3 f = fract(x);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(mix(Hash(i), Hash(i + vec3(1, 0, 0)), f.x), mix(Hash(i + vec3(0, 1, 0)), Hash(i + vec3(1, 1, 0)), f.x), f.y),
+               mix(mix(Hash(i + vec3(0, 0, 1)), Hash(i + vec3(1, 0, 1)), f.x), mix(Hash(i + vec3(0, 1, 1)), Hash(i + vec3(1, 1, 1)), f.x), f.y),
+               f.z);
+}
+
+// Blotches of 30 m, 300 m, 3 km and 30 km, each fading out where it would be smaller than a pixel.
+float Mottle(vec3 position, float distance) {
+    float sum = 0.0, weight = 0.0, size = 30.0;
+    for (int i = 0; i < 4; ++i) {
+        float w = 1.0 - smoothstep(size * 40.0, size * 150.0, distance);
+        sum += w * ValueNoise(position / size);
+        weight += w;
+        size *= 10.0;
+    }
+    return weight > 0.0 ? sum / weight : 0.5;
 }
 
 void main() {
@@ -80,7 +115,12 @@ void main() {
     vec3 toSun = normalize(_LightDir.xyz + vec3(0.0, 0.0, 1e-6));
     float steep = clamp(1.0 - dot(n, up), 0.0, 1.0);
     float h = v_height;
-    float mottle = Mottle(v_uv);
+    // The texture coordinates' v runs from -1 at the south pole to 0 at the north pole; towards
+    // the poles the top colour (snow, frost) comes down by up to _PolarCaps.
+    float polar = abs(v_uv.y + 0.5) * 2.0;
+    float topLine = _TopLine - _PolarCaps * smoothstep(0.55, 0.92, polar);
+    float eyeDistance = length(u_cameraPos - v_worldPos);
+    float mottle = Mottle(v_local, eyeDistance);
     vec3 albedo;
     bool water = false;
     if (_Seas > 0.5 && h < _SeaLevel) {
@@ -91,33 +131,40 @@ void main() {
     } else if (_Seas > 0.5) {
         float land = h - _SeaLevel;
         vec3 plains = mix(_LowColor.rgb, _HighColor.rgb, smoothstep(0.02, 0.30, land));
-        plains *= 0.9 + 0.2 * mottle;
+        plains *= 0.8 + 0.4 * mottle;
         vec3 beach = vec3(0.74, 0.68, 0.50);
         albedo = mix(beach, plains, smoothstep(0.002, 0.008, land));
         albedo = mix(albedo, _RockColor.rgb, smoothstep(0.10, 0.30, steep));
-        float snow = smoothstep(_TopLine, _TopLine + 0.06, h + 0.04 * mottle) * (1.0 - smoothstep(0.25, 0.45, steep));
+        float snow = smoothstep(topLine, topLine + 0.06, h + 0.04 * mottle) * (1.0 - smoothstep(0.25, 0.45, steep));
         albedo = mix(albedo, _TopColor.rgb, snow);
     } else {
         albedo = mix(_LowColor.rgb, _HighColor.rgb, smoothstep(0.25, 0.60, h));
-        albedo *= 0.92 + 0.16 * mottle;
+        albedo *= 0.8 + 0.4 * mottle;
         albedo = mix(albedo, _RockColor.rgb, smoothstep(0.12, 0.40, steep));
-        albedo = mix(albedo, _TopColor.rgb, smoothstep(_TopLine, _TopLine + 0.1, h));
+        albedo = mix(albedo, _TopColor.rgb, smoothstep(topLine, topLine + 0.1, h));
     }
     vec3 surfaceNormal = water ? up : n;
     float sunHeight = dot(up, toSun);
     // The ground darkens as the sun sets, also where a slope still faces it.
     float daylight = smoothstep(-0.08, 0.12, sunHeight);
     float diffuse = max(dot(surfaceNormal, toSun), 0.0) * daylight;
-    vec3 color = albedo * (u_ambient * 0.35 * (0.3 + 0.7 * daylight) + vec3(1.0, 0.98, 0.94) * diffuse);
+    vec3 color = albedo * (u_ambient * 0.7 * (0.25 + 0.75 * daylight) * (0.75 + 0.25 * dot(surfaceNormal, up)) +
+                          vec3(1.0, 0.98, 0.94) * 1.1 * diffuse);
     vec3 toEye = normalize(u_cameraPos - v_worldPos);
     if (water) {
         vec3 halfway = normalize(toSun + toEye);
         color += vec3(0.9, 0.85, 0.7) * pow(max(dot(up, halfway), 0.0), 120.0) * 0.6 * daylight;
     }
     if (_HazeDistance > 0.0) {
-        float distance = length(u_cameraPos - v_worldPos);
-        float haze = 1.0 - exp(-distance / _HazeDistance);
-        color = mix(color, _HazeColor.rgb * (0.25 + 0.75 * daylight), haze * 0.85);
+        // The mean density of the air along the straight path from the ground to the eye.
+        float h1 = max(length(v_worldPos - v_planetCentre) - _PlanetRadius, 0.0);
+        float h2 = max(length(u_cameraPos - v_planetCentre) - _PlanetRadius, 0.0);
+        float scale = max(_AirHeight, 1.0);
+        float low = min(h1, h2), high = max(h1, h2);
+        float density = high - low < 1.0 ? exp(-low / scale)
+                                         : scale * (exp(-low / scale) - exp(-high / scale)) / (high - low);
+        float haze = 1.0 - exp(-eyeDistance * density / _HazeDistance);
+        color = mix(color, _HazeColor.rgb * (0.2 + 0.8 * daylight), haze * 0.9);
     }
     o_color = vec4(color, 1.0);
 }

@@ -187,6 +187,25 @@ void Maria(Canvas& canvas, const SurfaceDefinition& surface, Dice& dice, const s
     AddCraters(canvas, dice, 2600, 0.0035, 0.12, 0.22, sites);
 }
 
+// A few craters in sight of every landing site, just beyond its plain.
+void CratersInSight(Canvas& canvas, const SurfaceDefinition& surface, Dice& dice, const std::vector<FlatSpot>& sites) {
+    for (const FlatSpot& site : sites) {
+        const double siteRadius = surface.planetSize * (1.0 + site.height * surface.hScale);
+        const DoubleVector3 east = DoubleVector3::Cross(DoubleVector3(0, 1, 0), site.direction).normalized();
+        const DoubleVector3 north = DoubleVector3::Cross(site.direction, east);
+        for (int i = 0; i < 9; ++i) {
+            const double bearing = dice.Range(0.0, 2.0 * kPi);
+            const double distance = dice.Range(3500.0, 9000.0) / siteRadius;
+            const DoubleVector3 along = north * std::cos(bearing) + east * std::sin(bearing);
+            Crater c;
+            c.centre = (site.direction * std::cos(distance) + along * std::sin(distance)).normalized();
+            c.radius = dice.Range(500.0, 1800.0) / siteRadius;
+            c.depth = 0.22 * std::sqrt(c.radius / 0.12);
+            canvas.Around(c.centre, 3.0 * c.radius, [&](double& h, double a, const DoubleVector3&) { h += CraterProfile(c, a); });
+        }
+    }
+}
+
 void Cratered(Canvas& canvas, Dice& dice, const std::vector<FlatSpot>& sites, double base, double roughness,
               int count) {
     const DoubleVector3 o1 = dice.Direction() * 11.0;
@@ -264,16 +283,19 @@ engine::Image GenerateHeightMap(const SurfaceDefinition& surface, int width, int
         case MapStyle::Highlands: Highlands(canvas, dice, sites); break;
         case MapStyle::Ice: Ice(canvas, dice); break;
     }
-    // A plain at each site's height, 25 km across, fading into the land over another 60 km.
+    // A plain at each site's height, fading into the land around it: 25 km across and fading over
+    // another 60 km on the home planet, 3 km and 2.5 km elsewhere.
+    const bool home = surface.style == MapStyle::Continents;
     for (const FlatSpot& site : sites) {
         const double siteRadius = surface.planetSize * (1.0 + site.height * surface.hScale);
-        const double inner = 12500.0 / siteRadius, outer = 72500.0 / siteRadius;
+        const double inner = (home ? 12500.0 : 1500.0) / siteRadius, outer = (home ? 72500.0 : 4000.0) / siteRadius;
         const double value = MapValue(surface, site.height);
         canvas.Around(site.direction, outer, [&](double& h, double a, const DoubleVector3&) {
             const double w = 1.0 - Smooth(inner, outer, a);
             h += (value - h) * w;
         });
     }
+    if (surface.style == MapStyle::Maria) CratersInSight(canvas, surface, dice, sites);
     // Both poles meet in one value, so the map repeats from its top row to its bottom row too.
     double polar = 0.0;
     for (int x = 0; x < width; ++x) polar += canvas.at(x, height - 1) + canvas.at(x, 0);

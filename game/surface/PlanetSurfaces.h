@@ -29,6 +29,7 @@ struct SurfaceLook {
     engine::Color rock;        // steep slopes and bare rock
     engine::Color top;         // the highest ground (with seas: snow)
     float topLine = 0.8f;      // relative height where the top colour begins
+    float polarCaps = 0.0f;    // how far the top colour comes down towards the poles
     float hazeDistance = 0.0f; // m over which distant ground fades into the air's colour; 0: no air
     engine::Color haze;
 };
@@ -70,13 +71,14 @@ double RelativeHeight(const SurfaceDefinition& surface, double r);
 // The level spots of every launch site on the body, at the site's radius.
 std::vector<FlatSpot> LaunchSiteSpots(const SurfaceDefinition& surface);
 
-// The body's surface material: the "Surface" shader with the row's colours and sea level.
-std::shared_ptr<engine::Material> SurfaceMaterial(const SurfaceDefinition& surface, double oceanRadius);
+// The body's surface material: the "Surface" shader with the row's colours, sea level and air.
+std::shared_ptr<engine::Material> SurfaceMaterial(const SurfaceDefinition& surface, double oceanRadius,
+                                                  double atmosphereHeight);
 
 // Adds "Surface/Terrain" with its driver to the planet object. The height map is read from the
 // shipped data; without it (logged) the body is a smooth sphere of `radius` with a collider.
 PlanetTest2& AttachTerrain(engine::GameObject& planet, const SurfaceDefinition& surface, double radius,
-                           double oceanRadius);
+                           double oceanRadius, double atmosphereHeight);
 // AttachTerrain for every body of the table found under the universe object.
 void AttachAllTerrain(engine::GameObject& universe);
 

@@ -36,6 +36,7 @@ void PlanetTest2::Initializer() {
                            nScale, surfaceMat);
         terrainFaces.emplace_back(&builder);
     }
+    for (const engine::Ref<TerrainFF>& face : terrainFaces) face->planetFaces = terrainFaces;
     ShowTerrain(false);
 }
 

@@ -213,6 +213,24 @@ void TerrainFF::ApplyLimit(int& pacLimit, int basePacLimit, const DoubleVector3&
     if (engine::ui::Text* text = pacText.get()) text->setText(std::to_string(pacLimit));
 }
 
+TerrainFF::GridCell TerrainFF::CellAt(long long x, long long y, long long ressum) const {
+    if (x >= 0 && y >= 0 && x < ressum && y < ressum) return {this, x, y};
+    // The cell's centre, carried over the border onto the face whose axis is nearest to it.
+    const double r = static_cast<double>(ressum);
+    const DoubleVector3 d = PointInSphere((static_cast<double>(x) + 0.5) / r, (static_cast<double>(y) + 0.5) / r);
+    const TerrainFF* owner = this;
+    double best = DoubleVector3::Dot(d, localUp);
+    for (const engine::Ref<TerrainFF>& face : planetFaces)
+        if (const TerrainFF* f = face.get(); f && DoubleVector3::Dot(d, f->localUp) > best) {
+            best = DoubleVector3::Dot(d, f->localUp);
+            owner = f;
+        }
+    const double fx = (DoubleVector3::Dot(d, owner->axisA) / best + 1.0) / 2.0;
+    const double fy = (DoubleVector3::Dot(d, owner->axisB) / best + 1.0) / 2.0;
+    return {owner, std::clamp(static_cast<long long>(std::floor(fx * r)), 0LL, ressum - 1),
+            std::clamp(static_cast<long long>(std::floor(fy * r)), 0LL, ressum - 1)};
+}
+
 engine::Routine TerrainFF::ConstructMesh(int res, int lodres, std::vector<double> lodDistance, double radius,
                                          engine::Vector3 /*pWorldPos*/, DoubleVector3 pRelativePos, bool forceLOD0,
                                          DoubleVector3 playerVelocity) {
@@ -263,9 +281,12 @@ engine::Routine TerrainFF::Rebuild(int res, int lodres, std::vector<double> lodD
                 const long long px = square.x / (lodres - 1);
                 const long long py = square.y / (lodres - 1);
                 const double pr = static_cast<double>(parentRessum);
+                // The neighbour is coarse when the cell of the level above that it would come from
+                // was not refined: the same test, on the same point, as that cell's own.
                 auto coarse = [&](long long x, long long y) {
-                    const DoubleVector3 w = SquareGrid::LiftedAt(*this, x, y, pr) * radius;
-                    return DoubleVector3::Distance(w, secondLODPos) > lodDistance[l];
+                    const GridCell cell = CellAt(x, y, parentRessum);
+                    const DoubleVector3 w = SquareGrid::LiftedAt(*cell.owner, cell.x, cell.y, pr) * radius;
+                    return !(DoubleVector3::Distance(w, secondLODPos) < lodDistance[l]);
                 };
                 coarseRight = coarse(px + 1, py);
                 coarseLeft = coarse(px - 1, py);
@@ -296,11 +317,7 @@ engine::Routine TerrainFF::Rebuild(int res, int lodres, std::vector<double> lodD
                     DoubleVector3 v;
                     DoubleVector3 uvDirection;
                     bool ownUv = false;
-                    if (l == 0 && (xr == (inres + 1) / 2 || xr == (inres + 1) / 2 - 1)) {
-                        const DoubleVector3 p =
-                            PointInSphere(xr == (inres + 1) / 2 ? kSeamEast : kSeamWest, grid.Y(c));
-                        v = p + PlanetTerrain(p);
-                    } else if (l >= 1 && a == 0 && c > 0 && c < inres - 1 && coarseLeft) {
+                    if (l >= 1 && a == 0 && c > 0 && c < inres - 1 && coarseLeft) {
                         v = Lerp(vll, vul, static_cast<double>(c) / (inres - 1));
                     } else if (l >= 1 && a == inres - 1 && c > 0 && c < inres - 1 && coarseRight) {
                         v = Lerp(vlr, vur, static_cast<double>(c) / (inres - 1));
@@ -311,10 +328,17 @@ engine::Routine TerrainFF::Rebuild(int res, int lodres, std::vector<double> lodD
                     } else {
                         v = grid.Lifted(a, c);
                     }
-                    // Below the first level the seam columns stay on the middle line, where the
-                    // neighbouring square ends too; only their texture coordinates take the side.
-                    if ((eastOfSeam && xr == 0) || (westOfSeam && xr == inres - 1)) {
-                        uvDirection = PointInSphere(eastOfSeam && xr == 0 ? kSeamEast : kSeamWest, grid.Y(c));
+                    // The seam columns: on the left face the longitude wraps around along the
+                    // middle line, and the two columns there carry its two sides in their texture
+                    // coordinates. Their positions stay on the line itself, which the squares on
+                    // either side share, so the ground has no gap there.
+                    double seamX = 0.0;
+                    if (l == 0 && xr == (inres + 1) / 2) seamX = kSeamEast;
+                    else if (l == 0 && xr == (inres + 1) / 2 - 1) seamX = kSeamWest;
+                    else if (eastOfSeam && xr == 0) seamX = kSeamEast;
+                    else if (westOfSeam && xr == inres - 1) seamX = kSeamWest;
+                    if (seamX != 0.0) {
+                        uvDirection = PointInSphere(seamX, grid.Y(c));
                         ownUv = true;
                     }
 

@@ -55,6 +55,9 @@ public:
     float lastUpdateTime = 0.0f;  // s
     int lastLODDepth = 0;
     engine::Ref<engine::ui::Text> pacText;
+    // The planet's six faces (this one among them): a square on a face's border asks the face
+    // across it whether its neighbour there was refined.
+    std::vector<engine::Ref<TerrainFF>> planetFaces;
 
     // Sets up the face: the values, one child object "lod<k>" per level (layer 12, a renderer with
     // its own copy of `material`; the deepest level with a static mesh collider when `hascollider`)
@@ -96,6 +99,15 @@ public:
 
     // Hands the sun's direction to every level's material as "_LightDir".
     void Update() override;
+
+    // The face and the cell of a level's grid (whole-number units of 1 / ressum) that the cell
+    // (x, y) of this face's grid stands for; outside this face it is the cell on the face across
+    // the border. Null owner: no face there.
+    struct GridCell {
+        const TerrainFF* owner;
+        long long x, y;
+    };
+    GridCell CellAt(long long x, long long y, long long ressum) const;
 
 private:
     engine::Routine Rebuild(int res, int lodres, std::vector<double> lodDistance, double radius,
