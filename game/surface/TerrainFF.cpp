@@ -247,7 +247,10 @@ engine::Routine TerrainFF::Rebuild(int res, int lodres, std::vector<double> lodD
     float thisUpdateTime = 0.0f;
     const DoubleVector3 playerRelativePos = pRelativePos;
     const DoubleVector3 secondLODPos = pRelativePos + playerVelocity * static_cast<double>(lastUpdateTime);
-    const int basePacLimit = lastVertexCount / 100 > 0 ? lastVertexCount / 100 : kMaxPacLimit;
+    // A unit per 100 vertices of the last rebuild (the full limit when there was none), and never
+    // less than the smallest limit: a face of a few hundred vertices would otherwise get less than
+    // one vertex a frame.
+    const int basePacLimit = lastVertexCount / 100 > 0 ? std::max(lastVertexCount / 100, kMinPacLimit) : kMaxPacLimit;
     int pacLimit = basePacLimit;
     ApplyLimit(pacLimit, basePacLimit, pRelativePos, radius, lodDistance.back(), levels);
     int pac = 0;
