@@ -302,7 +302,7 @@ engine::Image GenerateHeightMap(const SurfaceDefinition& surface, int width, int
     polar /= 2.0 * width;
     if (surface.style == MapStyle::Continents) polar = std::max(polar, 0.85);
     for (int r = 0; r < height; ++r) {
-        const double w = Smooth(78.0, 89.0, std::fabs(canvas.Latitude(r)) * 180.0 / kPi);
+        const double w = Smooth(76.0, 87.0, std::fabs(canvas.Latitude(r)) * 180.0 / kPi);
         for (int x = 0; x < width; ++x) canvas.at(x, r) += (polar - canvas.at(x, r)) * w;
     }
     engine::Image image;

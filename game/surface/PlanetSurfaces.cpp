@@ -26,8 +26,8 @@ using engine::Color;
 // borders a square more than one level coarser (which would open cracks).
 const std::vector<double> kEarthLods = {0.0, 500000.0, 30000.0, 5000.0, 700.0};
 const std::vector<double> kMarsLods = {0.0, 300000.0, 16000.0, 2800.0, 400.0};
-const std::vector<double> kMercuryLods = {0.0, 150000.0, 12000.0, 2000.0, 300.0};
-const std::vector<double> kMoonLods = {0.0, 100000.0, 10000.0, 1600.0, 250.0};
+const std::vector<double> kMercuryLods = {0.0, 150000.0, 12000.0, 2000.0, 400.0};
+const std::vector<double> kMoonLods = {0.0, 100000.0, 10000.0, 1600.0, 400.0};
 
 }  // namespace
 
