@@ -26,6 +26,8 @@ public:
     int height() const { return height_; }
     // Brightness of pixel (x, y), any integers: they wrap around the map.
     float Brightness(int x, int y) const;
+    // The same for 0 <= x < width and 0 <= y < height only.
+    float Pixel(int x, int y) const { return brightness_[static_cast<std::size_t>(y) * width_ + x]; }
 
 private:
     int width_ = 0;

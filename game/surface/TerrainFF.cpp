@@ -45,25 +45,30 @@ engine::Vector2 DirectionUv(const DoubleVector3& v) {
 // asked for by two squares, or by two levels, is the same double-precision value.
 class SquareGrid {
 public:
+    struct Point {
+        DoubleVector3 v;   // radius units
+        engine::Vector2 uv;
+    };
     SquareGrid(const TerrainFF& face, long long originX, long long originY, long long ressum, int points)
         : face_(face), originX_(originX), originY_(originY), ressum_(static_cast<double>(ressum)), points_(points),
           values_(static_cast<std::size_t>(points) * points), known_(static_cast<std::size_t>(points) * points, 0) {}
 
     // The surface point (radius units) of grid point (a, c) of this square, a and c in [0, points).
-    const DoubleVector3& Lifted(int a, int c) {
+    const Point& At(int a, int c) {
         const std::size_t index = static_cast<std::size_t>(c) * points_ + a;
         if (!known_[index]) {
-            values_[index] = LiftedAt(face_, originX_ + a, originY_ + c, ressum_);
+            Point& point = values_[index];
+            point.v = face_.Lift(face_.PointInSphere(X(a), Y(c)), &point.uv);
             known_[index] = 1;
         }
         return values_[index];
     }
+    const DoubleVector3& Lifted(int a, int c) { return At(a, c).v; }
     double X(int a) const { return static_cast<double>(originX_ + a) / ressum_; }
     double Y(int c) const { return static_cast<double>(originY_ + c) / ressum_; }
 
     static DoubleVector3 LiftedAt(const TerrainFF& face, long long ix, long long iy, double ressum) {
-        const DoubleVector3 q = face.PointInSphere(static_cast<double>(ix) / ressum, static_cast<double>(iy) / ressum);
-        return q + face.PlanetTerrain(q);
+        return face.Lift(face.PointInSphere(static_cast<double>(ix) / ressum, static_cast<double>(iy) / ressum), nullptr);
     }
 
 private:
@@ -71,7 +76,7 @@ private:
     long long originX_, originY_;
     double ressum_;
     int points_;
-    std::vector<DoubleVector3> values_;
+    std::vector<Point> values_;
     std::vector<uint8_t> known_;
 };
 
@@ -134,29 +139,42 @@ DoubleVector3 TerrainFF::PointInSphere(double x, double y) const {
 float TerrainFF::newGetPixel(double xf, double yf, const HeightMap& map) {
     const double fa = std::floor(xf);
     const double fb = std::floor(yf);
-    // Far outside the map the coordinates are brought back first, so the integers never overflow.
-    const double w = map.width();
-    const double h = map.height();
-    const double wa = fa - std::floor(fa / w) * w;
-    const double wb = fb - std::floor(fb / h) * h;
-    const int a = static_cast<int>(wa);
-    const int b = static_cast<int>(wb);
+    const int w = map.width();
+    const int h = map.height();
+    // Pixel coordinates brought back onto the map: a step or two for the usual ones (the row is
+    // negative), whole turns for any other.
+    auto wrap = [](double f, int size) {
+        if (f >= -size && f < 2.0 * size) {
+            int i = static_cast<int>(f);
+            if (i < 0) i += size;
+            else if (i >= size) i -= size;
+            return std::min(i, size - 1);
+        }
+        const double turns = f - std::floor(f / size) * size;
+        return std::min(static_cast<int>(turns), size - 1);
+    };
+    const int a = wrap(fa, w);
+    const int b = wrap(fb, h);
+    const int a1 = a + 1 == w ? 0 : a + 1;
+    const int b1 = b + 1 == h ? 0 : b + 1;
     const float tx = static_cast<float>(xf - fa);
     const float ty = static_cast<float>(yf - fb);
-    const float p00 = map.Brightness(a, b);
-    const float p10 = map.Brightness(a + 1, b);
-    const float p01 = map.Brightness(a, b + 1);
-    const float p11 = map.Brightness(a + 1, b + 1);
+    const float p00 = map.Pixel(a, b);
+    const float p10 = map.Pixel(a1, b);
+    const float p01 = map.Pixel(a, b1);
+    const float p11 = map.Pixel(a1, b1);
     const float bottom = p00 + (p10 - p00) * tx;
     const float top = p01 + (p11 - p01) * tx;
     return bottom + (top - bottom) * ty;
 }
 
 double TerrainFF::MapHeight(const DoubleVector3& p) const {
-    if (!hMap) return 0.0;
-    const double longitude = std::atan2(p.z, p.x);
     // A point normalised in double precision can have |y| a hair above 1.
-    const double latitude = std::asin(Clamp1(p.y));
+    return MapHeightAt(p, std::atan2(p.z, p.x), std::asin(Clamp1(p.y)));
+}
+
+double TerrainFF::MapHeightAt(const DoubleVector3& p, double longitude, double latitude) const {
+    if (!hMap) return 0.0;
     const double u = longitude / kTwoPi + 0.5;
     const double v = latitude / -std::numbers::pi + 0.5;
     const float H = newGetPixel(u * hMap->width(), -v * hMap->height(), *hMap);
@@ -169,10 +187,13 @@ double TerrainFF::MapHeight(const DoubleVector3& p) const {
     return (1.0 - nScale) * H + nScale * H * (kOctave12 * n1 + kOctave12 * n2 + kOctave3 * n3);
 }
 
-DoubleVector3 TerrainFF::PlanetTerrain(const DoubleVector3& p) const {
-    double s = MapHeight(p);
+double TerrainFF::Flatten(const DoubleVector3& p, double s) const {
     for (const FlatSpot& spot : flatSpots) {
-        const double angle = std::acos(Clamp1(DoubleVector3::Dot(p, spot.direction)));
+        const double dot = DoubleVector3::Dot(p, spot.direction);
+        // Far from the spot (the cosine of its outer angle from its series, a hair generous).
+        const double outer2 = spot.outerAngle * spot.outerAngle;
+        if (dot < 1.0 - outer2 / 2.0 + outer2 * outer2 / 24.0 - 1e-12 && spot.outerAngle < 0.5) continue;
+        const double angle = std::acos(Clamp1(dot));
         if (angle >= spot.outerAngle) continue;
         double w = 1.0;
         if (angle > spot.innerAngle) {
@@ -181,7 +202,17 @@ DoubleVector3 TerrainFF::PlanetTerrain(const DoubleVector3& p) const {
         }
         s += (spot.height - s) * w;
     }
-    return p * (s * hScale);
+    return s;
+}
+
+DoubleVector3 TerrainFF::PlanetTerrain(const DoubleVector3& p) const { return p * (Flatten(p, MapHeight(p)) * hScale); }
+
+DoubleVector3 TerrainFF::Lift(const DoubleVector3& q, engine::Vector2* uv) const {
+    const double longitude = std::atan2(q.z, q.x);
+    const double latitude = std::asin(Clamp1(q.y));
+    if (uv)
+        *uv = {static_cast<float>(longitude / kTwoPi + 0.5), static_cast<float>(latitude / std::numbers::pi - 0.5)};
+    return q + q * (Flatten(q, MapHeightAt(q, longitude, latitude)) * hScale);
 }
 
 int TerrainFF::WorkLimit(int basePacLimit, const DoubleVector3& localUpAxis, const DoubleVector3& startPosition,
@@ -274,31 +305,41 @@ engine::Routine TerrainFF::Rebuild(int res, int lodres, std::vector<double> lodD
         const bool lastLevel = l == levels - 1;
         if (!squares.empty()) ++thisLODDepth;
         LevelLists lists;
+        const std::size_t expected = squares.size() * static_cast<std::size_t>(popres) * popres;
+        lists.vertices.reserve(expected);
+        lists.normals.reserve(expected);
+        lists.colors.reserve(expected);
+        lists.uvs.reserve(expected);
+        lists.triangles.reserve(expected * 6);
         std::vector<Square> next;
 
         for (const Square& square : squares) {
             bool coarseLeft = false, coarseRight = false, coarseBelow = false, coarseAbove = false;
+            SquareGrid grid(*this, square.x, square.y, ressum, inres + 1);
             DoubleVector3 vll, vlr, vul, vur;
             if (l >= 1) {
+                // The square's corners: those of its cell of the level above.
+                vll = grid.Lifted(0, 0);
+                vlr = grid.Lifted(inres - 1, 0);
+                vul = grid.Lifted(0, inres - 1);
+                vur = grid.Lifted(inres - 1, inres - 1);
                 // The square in its parent's units: one cell of the level above.
                 const long long px = square.x / (lodres - 1);
                 const long long py = square.y / (lodres - 1);
                 const double pr = static_cast<double>(parentRessum);
                 // The neighbour is coarse when the cell of the level above that it would come from
-                // was not refined: the same test, on the same point, as that cell's own.
-                auto coarse = [&](long long x, long long y) {
+                // was not refined: the same test, on the same point, as that cell's own. The right
+                // and upper neighbours start at this square's own corners.
+                auto coarse = [&](long long x, long long y, const DoubleVector3* corner) {
                     const GridCell cell = CellAt(x, y, parentRessum);
-                    const DoubleVector3 w = SquareGrid::LiftedAt(*cell.owner, cell.x, cell.y, pr) * radius;
+                    const bool own = corner && cell.owner == this && cell.x == x && cell.y == y;
+                    const DoubleVector3 w = (own ? *corner : SquareGrid::LiftedAt(*cell.owner, cell.x, cell.y, pr)) * radius;
                     return !(DoubleVector3::Distance(w, secondLODPos) < lodDistance[l]);
                 };
-                coarseRight = coarse(px + 1, py);
-                coarseLeft = coarse(px - 1, py);
-                coarseBelow = coarse(px, py - 1);
-                coarseAbove = coarse(px, py + 1);
-                vll = SquareGrid::LiftedAt(*this, px, py, pr);
-                vlr = SquareGrid::LiftedAt(*this, px + 1, py, pr);
-                vul = SquareGrid::LiftedAt(*this, px, py + 1, pr);
-                vur = SquareGrid::LiftedAt(*this, px + 1, py + 1, pr);
+                coarseRight = coarse(px + 1, py, &vlr);
+                coarseLeft = coarse(px - 1, py, nullptr);
+                coarseBelow = coarse(px, py - 1, nullptr);
+                coarseAbove = coarse(px, py + 1, &vul);
                 pac += kSquareCost;
                 if (pac > pacLimit) {
                     co_await engine::NextFrame{};
@@ -307,7 +348,6 @@ engine::Routine TerrainFF::Rebuild(int res, int lodres, std::vector<double> lodD
                     ApplyLimit(pacLimit, basePacLimit, pRelativePos, radius, lodDistance.back(), levels);
                 }
             }
-            SquareGrid grid(*this, square.x, square.y, ressum, inres + 1);
             // Squares on either side of a face's middle line (levels below the first).
             const bool eastOfSeam = l >= 1 && square.x * 2 == ressum;
             const bool westOfSeam = l >= 1 && (square.x + inres - 1) * 2 == ressum;
@@ -320,6 +360,7 @@ engine::Routine TerrainFF::Rebuild(int res, int lodres, std::vector<double> lodD
                     DoubleVector3 v;
                     DoubleVector3 uvDirection;
                     bool ownUv = false;
+                    bool gridPoint = false;
                     if (l >= 1 && a == 0 && c > 0 && c < inres - 1 && coarseLeft) {
                         v = Lerp(vll, vul, static_cast<double>(c) / (inres - 1));
                     } else if (l >= 1 && a == inres - 1 && c > 0 && c < inres - 1 && coarseRight) {
@@ -330,6 +371,7 @@ engine::Routine TerrainFF::Rebuild(int res, int lodres, std::vector<double> lodD
                         v = Lerp(vul, vur, static_cast<double>(a) / (inres - 1));
                     } else {
                         v = grid.Lifted(a, c);
+                        gridPoint = true;
                     }
                     // The seam columns: on the left face the longitude wraps around along the
                     // middle line, and the two columns there carry its two sides in their texture
@@ -379,7 +421,7 @@ engine::Routine TerrainFF::Rebuild(int res, int lodres, std::vector<double> lodD
                     lists.normals.push_back(normal);
                     const float height = hScale != 0.0 ? static_cast<float>((v.magnitude() - 1.0) / hScale) : 0.0f;
                     lists.colors.emplace_back(height, 0.0f, 0.0f, 1.0f);
-                    lists.uvs.push_back(DirectionUv(ownUv ? uvDirection : v));
+                    lists.uvs.push_back(ownUv ? DirectionUv(uvDirection) : gridPoint ? grid.At(a, c).uv : DirectionUv(v));
                     if (drawn) {
                         const int P = popres;
                         lists.triangles.insert(lists.triangles.end(), {i, i + P + 1, i + P, i, i + 1, i + P + 1});

@@ -73,6 +73,12 @@ public:
     engine::DoubleVector3 PlanetTerrain(const engine::DoubleVector3& p) const;
     // The relative height of p (0 at planetSize, 1 at planetSize (1 + hScale)) before flattening.
     double MapHeight(const engine::DoubleVector3& p) const;
+    // The same from its longitude and latitude (radians), already known.
+    double MapHeightAt(const engine::DoubleVector3& p, double longitude, double latitude) const;
+    // A relative height s at p, made level around the flat spots.
+    double Flatten(const engine::DoubleVector3& p, double s) const;
+    // The surface point q + PlanetTerrain(q) of a unit-sphere point, with its texture coordinates.
+    engine::DoubleVector3 Lift(const engine::DoubleVector3& q, engine::Vector2* uv) const;
     // Bilinear brightness at pixel coordinates (xf, yf), wrapping around the map.
     static float newGetPixel(double xf, double yf, const HeightMap& map);
     static engine::DoubleVector3 Lerp(const engine::DoubleVector3& v1, const engine::DoubleVector3& v2, double t) {
