@@ -43,10 +43,16 @@ void BuildSurfaceView(engine::World& world, const SurfaceView& view) {
         engine::Log::Error(std::string("Surface view ") + view.scene + ": no launch site \"" + view.site + "\"");
         return;
     }
-    const DoubleVector3 up = site->position.normalized();
+    const double radius = site->position.magnitude();
+    const DoubleVector3 siteUp = site->position.normalized();
+    const DoubleVector3 siteEast = DoubleVector3::Cross(DoubleVector3(0, 1, 0), siteUp).normalized();
+    const DoubleVector3 siteNorth = DoubleVector3::Cross(siteUp, siteEast);
+    const DoubleVector3 back = -Horizontal(siteNorth, siteEast, view.heading);
+    const DoubleVector3 up =
+        (siteUp * std::cos(view.away / radius) + back * std::sin(view.away / radius)).normalized();
     const DoubleVector3 east = DoubleVector3::Cross(DoubleVector3(0, 1, 0), up).normalized();
     const DoubleVector3 north = DoubleVector3::Cross(up, east);
-    const DoubleVector3 position = up * (site->position.magnitude() + view.altitude);
+    const DoubleVector3 position = up * (radius + view.altitude);
 
     // The vehicle stands still at the scene's origin; the universe is moved so that the planet's
     // centre lies where the vehicle's position says.
@@ -82,10 +88,10 @@ void BuildSurfaceView(engine::World& world, const SurfaceView& view) {
 
 const std::vector<SurfaceView>& SurfaceViews() {
     static const std::vector<SurfaceView> views = {
-        // scene          site                altitude m  pitch  heading  sun elevation  sun azimuth
-        {"SurfaceLow",  "Alcantara",        2000.0,     14.0,  60.0,    22.0,          150.0},
-        {"SurfaceHigh", "Alcantara",        200000.0,   38.0,  60.0,    30.0,          140.0},
-        {"SurfaceMoon", "Tranquility Base", 60.0,       4.0,   30.0,    25.0,          120.0},
+        // scene          site                altitude m  away m  pitch  heading  sun elevation  sun azimuth
+        {"SurfaceLow",  "Alcantara",        2000.0,     0.0,    14.0,  60.0,    22.0,          150.0},
+        {"SurfaceHigh", "Alcantara",        200000.0,   0.0,    38.0,  60.0,    30.0,          140.0},
+        {"SurfaceMoon", "Tranquility Base", 20.0,       2600.0, 5.0,   30.0,    14.0,          110.0},
     };
     return views;
 }

@@ -15,6 +15,7 @@ struct SurfaceView {
     const char* scene;     // the scene's name
     const char* site;      // the launch site the camera stands above
     double altitude;       // m above the site
+    double away;           // m from the site, behind the camera, which looks towards it
     double pitch;          // deg below the horizon the camera looks
     double heading;        // deg from north towards the east the camera looks
     double sunElevation;   // deg above the horizon

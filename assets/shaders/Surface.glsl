@@ -18,6 +18,7 @@
 //! property _HazeColor color 0.55 0.68 0.85 1
 //! property _HazeDistance float 0
 //! property _PolarCaps float 0
+//! property _Craters float 0
 //! property _AirHeight float 5000
 //! property _PlanetRadius float 0
 
@@ -75,6 +76,7 @@ uniform float _TopLine;
 uniform vec4 _HazeColor;
 uniform float _HazeDistance;
 uniform float _PolarCaps;
+uniform float _Craters;
 uniform float _AirHeight;
 uniform float _PlanetRadius;
 
@@ -108,32 +110,71 @@ float Mottle(vec3 position, float distance) {
     return weight > 0.0 ? sum / weight : 0.5;
 }
 
+// Small craters shaded into the ground, too small for the height map: the lattice of cubes of
+// `size` metres holds one crater in each, a bowl with a low rim around a random point of the
+// cube's middle. Returns the slope of the ground they make (metres per metre, planet-local) and
+// adds how much the bowls darken and the rims brighten to `tone`.
+vec3 CraterSlope(vec3 p, float size, inout float tone) {
+    vec3 cell = floor(p / size);
+    vec3 centre = (cell + vec3(0.3) + 0.4 * vec3(Hash(cell), Hash(cell + vec3(17.1)), Hash(cell + vec3(31.7)))) * size;
+    float radius = size * (0.06 + 0.14 * Hash(cell + vec3(7.3)));
+    vec3 d = p - centre;
+    float x = length(d) / radius;
+    if (x >= 1.4 || x < 1e-4) return vec3(0.0);
+    vec3 outward = d / (x * radius);
+    float depth = 0.35;  // of the radius
+    // Height: depth (x^2 - 1) inside, a rim falling from 0.15 depth to nothing outside.
+    float rise = x < 1.0 ? 2.0 * x * depth : -0.15 * depth / 0.4;
+    tone += x < 1.0 ? -0.10 * (1.0 - x * x) : 0.08 * (1.4 - x) / 0.4;
+    return outward * rise;
+}
+
 void main() {
     vec3 up = normalize(v_up);
     vec3 n = normalize(v_normal);
     if (dot(n, n) < 0.5) n = up;
     vec3 toSun = normalize(_LightDir.xyz + vec3(0.0, 0.0, 1e-6));
+    float eyeDistance = length(u_cameraPos - v_worldPos);
+    float craterTone = 0.0;
+    if (_Craters > 0.0) {
+        vec3 slope = vec3(0.0);
+        float size = 24.0;
+        for (int i = 0; i < 3; ++i) {
+            float tone = 0.0;
+            vec3 s = CraterSlope(v_local, size, tone);
+            float near = (1.0 - smoothstep(size * 15.0, size * 50.0, eyeDistance)) * _Craters;
+            slope += s * near;
+            craterTone += tone * near;
+            size *= 4.0;
+        }
+        slope -= up * dot(slope, up);
+        n = normalize(n - slope);
+    }
     float steep = clamp(1.0 - dot(n, up), 0.0, 1.0);
     float h = v_height;
     // The texture coordinates' v runs from -1 at the south pole to 0 at the north pole; towards
     // the poles the top colour (snow, frost) comes down by up to _PolarCaps.
     float polar = abs(v_uv.y + 0.5) * 2.0;
     float topLine = _TopLine - _PolarCaps * smoothstep(0.55, 0.92, polar);
-    float eyeDistance = length(u_cameraPos - v_worldPos);
     float mottle = Mottle(v_local, eyeDistance);
     vec3 albedo;
     bool water = false;
-    if (_Seas > 0.5 && h < _SeaLevel) {
+    // The shore wanders a little, so it does not follow the triangles' edges.
+    float shore = h + 0.003 * (mottle - 0.5);
+    if (_Seas > 0.5 && shore < _SeaLevel) {
         // Sea: shallow water over the shelves, deep blue over the basins.
         float depth = clamp((_SeaLevel - h) / max(_SeaLevel, 1e-4), 0.0, 1.0);
         albedo = mix(vec3(0.09, 0.33, 0.42), vec3(0.015, 0.07, 0.20), smoothstep(0.0, 0.35, depth));
         water = true;
     } else if (_Seas > 0.5) {
-        float land = h - _SeaLevel;
+        float land = shore - _SeaLevel;
         vec3 plains = mix(_LowColor.rgb, _HighColor.rgb, smoothstep(0.02, 0.30, land));
         plains *= 0.8 + 0.4 * mottle;
+        // Woods and open fields, in patches of a few kilometres.
+        float woods = smoothstep(0.45, 0.62, Mottle(v_local * 0.31 + vec3(1000.0), eyeDistance));
+        plains = mix(plains, plains * vec3(0.55, 0.72, 0.50), woods);
         vec3 beach = vec3(0.74, 0.68, 0.50);
-        albedo = mix(beach, plains, smoothstep(0.002, 0.008, land));
+        albedo = mix(beach, plains, smoothstep(0.0008, 0.004, land));
         albedo = mix(albedo, _RockColor.rgb, smoothstep(0.10, 0.30, steep));
         float snow = smoothstep(topLine, topLine + 0.06, h + 0.04 * mottle) * (1.0 - smoothstep(0.25, 0.45, steep));
         albedo = mix(albedo, _TopColor.rgb, snow);
@@ -142,6 +183,7 @@ void main() {
         albedo *= 0.8 + 0.4 * mottle;
         albedo = mix(albedo, _RockColor.rgb, smoothstep(0.12, 0.40, steep));
         albedo = mix(albedo, _TopColor.rgb, smoothstep(topLine, topLine + 0.1, h));
+        albedo *= 1.0 + craterTone;
     }
     vec3 surfaceNormal = water ? up : n;
     float sunHeight = dot(up, toSun);

@@ -283,13 +283,15 @@ engine::Image GenerateHeightMap(const SurfaceDefinition& surface, int width, int
         case MapStyle::Highlands: Highlands(canvas, dice, sites); break;
         case MapStyle::Ice: Ice(canvas, dice); break;
     }
-    // A plain at each site's height, fading into the land around it: 25 km across and fading over
-    // another 60 km on the home planet, 3 km and 2.5 km elsewhere.
+    // A plain at each site's height, fading into the land around it: 12 km across and fading over
+    // another 24 km on the home planet, 3 km and 2.5 km elsewhere.
     const bool home = surface.style == MapStyle::Continents;
     for (const FlatSpot& site : sites) {
         const double siteRadius = surface.planetSize * (1.0 + site.height * surface.hScale);
-        const double inner = (home ? 12500.0 : 1500.0) / siteRadius, outer = (home ? 72500.0 : 4000.0) / siteRadius;
-        const double value = MapValue(surface, site.height);
+        const double inner = (home ? 6000.0 : 1500.0) / siteRadius, outer = (home ? 30000.0 : 4000.0) / siteRadius;
+        // On the home planet the plain stands a little above the site, so that the noise's
+        // shading keeps it clear of the sea, which lies only 100 m below the pads.
+        const double value = MapValue(surface, site.height + (home ? 0.012 : 0.0));
         canvas.Around(site.direction, outer, [&](double& h, double a, const DoubleVector3&) {
             const double w = 1.0 - Smooth(inner, outer, a);
             h += (value - h) * w;

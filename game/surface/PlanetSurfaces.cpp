@@ -39,31 +39,31 @@ const std::vector<SurfaceDefinition>& SurfaceTable() {
         // body      style                 seed  planetSize  hScale  nScale frequency lods       Res LODRes
         {"Mercury", MapStyle::Craters,    101,  241970.0,  0.025,  0.35,  30.0f,  kMercuryLods, 33, 8,
          {false, Color(0.40f, 0.38f, 0.36f), Color(0.58f, 0.55f, 0.52f), Color(0.46f, 0.43f, 0.40f),
-          Color(0.66f, 0.63f, 0.60f), 0.85f, 0.0f, 0.0f, Color(0.0f, 0.0f, 0.0f)}},
+          Color(0.66f, 0.63f, 0.60f), 0.85f, 0.0f, 1.0f, 0.0f, Color(0.0f, 0.0f, 0.0f)}},
         {"Venus",   MapStyle::Volcanic,   102,  602180.0,  0.012,  0.40,  24.0f,  kEarthLods,   33, 8,
          {false, Color(0.56f, 0.42f, 0.27f), Color(0.68f, 0.53f, 0.36f), Color(0.44f, 0.33f, 0.24f),
-          Color(0.78f, 0.66f, 0.50f), 0.85f, 0.0f, 15000.0f, Color(0.80f, 0.66f, 0.45f)}},
-        {"Earth",   MapStyle::Continents, 103,  634100.0,  0.0142, 0.15,  24.0f,  kEarthLods,   33, 8,
+          Color(0.78f, 0.66f, 0.50f), 0.85f, 0.0f, 0.0f, 15000.0f, Color(0.80f, 0.66f, 0.45f)}},
+        {"Earth",   MapStyle::Continents, 103,  634100.0,  0.0142, 0.15,  40.0f,  kEarthLods,   33, 8,
          {true, Color(0.29f, 0.43f, 0.19f), Color(0.40f, 0.37f, 0.24f), Color(0.43f, 0.40f, 0.36f),
-          Color(0.94f, 0.95f, 0.97f), 0.66f, 0.45f, 40000.0f, Color(0.55f, 0.68f, 0.88f)}},
-        {"Moon",    MapStyle::Maria,      104,  171740.0,  0.035,  0.35,  30.0f,  kMoonLods,    33, 8,
+          Color(0.94f, 0.95f, 0.97f), 0.66f, 0.45f, 0.0f, 40000.0f, Color(0.55f, 0.68f, 0.88f)}},
+        {"Moon",    MapStyle::Maria,      104,  171740.0,  0.035,  0.06,  60.0f,   kMoonLods,    33, 8,
          {false, Color(0.33f, 0.33f, 0.34f), Color(0.60f, 0.59f, 0.57f), Color(0.45f, 0.44f, 0.43f),
-          Color(0.70f, 0.69f, 0.67f), 0.85f, 0.0f, 0.0f, Color(0.0f, 0.0f, 0.0f)}},
+          Color(0.70f, 0.69f, 0.67f), 0.85f, 0.0f, 1.0f, 0.0f, Color(0.0f, 0.0f, 0.0f)}},
         {"Mars",    MapStyle::Highlands,  105,  334950.0,  0.030,  0.40,  26.0f,  kMarsLods,    33, 8,
          {false, Color(0.56f, 0.30f, 0.17f), Color(0.70f, 0.45f, 0.28f), Color(0.40f, 0.25f, 0.17f),
-          Color(0.80f, 0.60f, 0.45f), 0.85f, 0.45f, 90000.0f, Color(0.78f, 0.58f, 0.45f)}},
+          Color(0.80f, 0.60f, 0.45f), 0.85f, 0.45f, 0.5f, 90000.0f, Color(0.78f, 0.58f, 0.45f)}},
         {"Phobos",  MapStyle::Craters,    106,  2300.0,    0.20,   0.30,  8.0f,   {0.0, 3000.0, 400.0}, 33, 8,
          {false, Color(0.34f, 0.31f, 0.28f), Color(0.47f, 0.43f, 0.39f), Color(0.30f, 0.27f, 0.25f),
-          Color(0.52f, 0.48f, 0.44f), 0.9f, 0.0f, 0.0f, Color(0.0f, 0.0f, 0.0f)}},
+          Color(0.52f, 0.48f, 0.44f), 0.9f, 0.0f, 1.0f, 0.0f, Color(0.0f, 0.0f, 0.0f)}},
         {"Deimos",  MapStyle::Craters,    107,  1380.0,    0.20,   0.30,  8.0f,   {0.0, 2000.0, 250.0}, 33, 8,
          {false, Color(0.45f, 0.40f, 0.35f), Color(0.58f, 0.53f, 0.47f), Color(0.38f, 0.34f, 0.30f),
-          Color(0.64f, 0.59f, 0.53f), 0.9f, 0.0f, 0.0f, Color(0.0f, 0.0f, 0.0f)}},
+          Color(0.64f, 0.59f, 0.53f), 0.9f, 0.0f, 1.0f, 0.0f, Color(0.0f, 0.0f, 0.0f)}},
         {"Io",      MapStyle::Volcanic,   108,  180160.0,  0.030,  0.35,  30.0f,  kMoonLods,    33, 8,
          {false, Color(0.86f, 0.77f, 0.34f), Color(0.80f, 0.58f, 0.28f), Color(0.42f, 0.32f, 0.22f),
-          Color(0.95f, 0.92f, 0.72f), 0.8f, 0.0f, 0.0f, Color(0.0f, 0.0f, 0.0f)}},
+          Color(0.95f, 0.92f, 0.72f), 0.8f, 0.0f, 0.0f, 0.0f, Color(0.0f, 0.0f, 0.0f)}},
         {"Europa",  MapStyle::Ice,        109,  155080.0,  0.010,  0.30,  30.0f,  kMoonLods,    33, 8,
          {false, Color(0.84f, 0.80f, 0.73f), Color(0.76f, 0.66f, 0.55f), Color(0.62f, 0.46f, 0.36f),
-          Color(0.93f, 0.93f, 0.94f), 0.85f, 0.0f, 0.0f, Color(0.0f, 0.0f, 0.0f)}},
+          Color(0.93f, 0.93f, 0.94f), 0.85f, 0.0f, 0.0f, 0.0f, Color(0.0f, 0.0f, 0.0f)}},
     };
     return table;
 }
@@ -111,6 +111,7 @@ std::shared_ptr<engine::Material> SurfaceMaterial(const SurfaceDefinition& surfa
     material->SetColor("_TopColor", look.top);
     material->SetFloat("_TopLine", look.topLine);
     material->SetFloat("_PolarCaps", look.polarCaps);
+    material->SetFloat("_Craters", look.craters);
     material->SetFloat("_HazeDistance", look.hazeDistance);
     material->SetColor("_HazeColor", look.haze);
     material->SetFloat("_PlanetRadius", static_cast<float>(oceanRadius));

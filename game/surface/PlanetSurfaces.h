@@ -30,6 +30,7 @@ struct SurfaceLook {
     engine::Color top;         // the highest ground (with seas: snow)
     float topLine = 0.8f;      // relative height where the top colour begins
     float polarCaps = 0.0f;    // how far the top colour comes down towards the poles
+    float craters = 0.0f;      // strength of the small craters the shader adds (0 to 1)
     float hazeDistance = 0.0f; // m over which distant ground fades into the air's colour; 0: no air
     engine::Color haze;
 };
