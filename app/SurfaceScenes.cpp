@@ -91,7 +91,7 @@ const std::vector<SurfaceView>& SurfaceViews() {
         // scene          site                altitude m  away m  pitch  heading  sun elevation  sun azimuth
         {"SurfaceLow",  "Alcantara",        2000.0,     0.0,    14.0,  60.0,    22.0,          150.0},
         {"SurfaceHigh", "Alcantara",        200000.0,   0.0,    38.0,  60.0,    30.0,          140.0},
-        {"SurfaceMoon", "Tranquility Base", 20.0,       2600.0, 5.0,   30.0,    14.0,          110.0},
+        {"SurfaceMoon", "Tranquility Base", 20.0,       2000.0, 5.0,   30.0,    20.0,          110.0},
     };
     return views;
 }

@@ -110,23 +110,30 @@ float Mottle(vec3 position, float distance) {
     return weight > 0.0 ? sum / weight : 0.5;
 }
 
-// Small craters shaded into the ground, too small for the height map: the lattice of cubes of
-// `size` metres holds one crater in each, a bowl with a low rim around a random point of the
-// cube's middle. Returns the slope of the ground they make (metres per metre, planet-local) and
-// adds how much the bowls darken and the rims brighten to `tone`.
+// Small craters shaded into the ground, too small for the height map. The planet-local position
+// is laid flat by dropping its largest axis; the squares of `size` metres of that plane hold at
+// most one crater each, a bowl with a low rim well inside the square, so no crater is cut by a
+// square's edge. Returns the slope the crater gives the ground (planet-local, metres per metre)
+// and adds how much its bowl darkens and its rim brightens to `tone`.
 vec3 CraterSlope(vec3 p, float size, inout float tone) {
-    vec3 cell = floor(p / size);
-    vec3 centre = (cell + vec3(0.3) + 0.4 * vec3(Hash(cell), Hash(cell + vec3(17.1)), Hash(cell + vec3(31.7)))) * size;
-    float radius = size * (0.06 + 0.14 * Hash(cell + vec3(7.3)));
-    vec3 d = p - centre;
+    vec3 a = abs(p);
+    int drop = a.x > a.y && a.x > a.z ? 0 : (a.y > a.z ? 1 : 2);
+    vec2 q = drop == 0 ? p.yz : (drop == 1 ? p.xz : p.xy);
+    vec2 cell = floor(q / size);
+    vec3 key = vec3(cell, float(drop) * 101.0 + size);
+    if (Hash(key + vec3(3.1)) > 0.75) return vec3(0.0);
+    vec2 centre = (cell + vec2(0.3) + 0.4 * vec2(Hash(key), Hash(key + vec3(17.1)))) * size;
+    float radius = size * (0.07 + 0.13 * Hash(key + vec3(7.3)));
+    vec2 d = q - centre;
     float x = length(d) / radius;
-    if (x >= 1.4 || x < 1e-4) return vec3(0.0);
-    vec3 outward = d / (x * radius);
-    float depth = 0.35;  // of the radius
-    // Height: depth (x^2 - 1) inside, a rim falling from 0.15 depth to nothing outside.
-    float rise = x < 1.0 ? 2.0 * x * depth : -0.15 * depth / 0.4;
-    tone += x < 1.0 ? -0.10 * (1.0 - x * x) : 0.08 * (1.4 - x) / 0.4;
-    return outward * rise;
+    if (x >= 1.5 || x < 1e-4) return vec3(0.0);
+    vec2 outward = d / (x * radius);
+    float depth = 0.3;  // of the radius
+    // Height: depth (x^2 - 1) inside the bowl; outside, a rim that slopes away to nothing.
+    float rise = x < 1.0 ? 2.0 * x * depth : -0.6 * depth * (1.5 - x) / 0.5;
+    tone += x < 1.0 ? -0.12 * (1.0 - x * x) : 0.10 * (1.5 - x) / 0.5;
+    vec2 slope = outward * rise;
+    return drop == 0 ? vec3(0.0, slope) : (drop == 1 ? vec3(slope.x, 0.0, slope.y) : vec3(slope, 0.0));
 }
 
 void main() {
@@ -138,7 +145,7 @@ void main() {
     float craterTone = 0.0;
     if (_Craters > 0.0) {
         vec3 slope = vec3(0.0);
-        float size = 24.0;
+        float size = 20.0;
         for (int i = 0; i < 3; ++i) {
             float tone = 0.0;
             vec3 s = CraterSlope(v_local, size, tone);

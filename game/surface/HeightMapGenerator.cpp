@@ -284,11 +284,11 @@ engine::Image GenerateHeightMap(const SurfaceDefinition& surface, int width, int
         case MapStyle::Ice: Ice(canvas, dice); break;
     }
     // A plain at each site's height, fading into the land around it: 12 km across and fading over
-    // another 24 km on the home planet, 3 km and 2.5 km elsewhere.
+    // another 24 km on the home planet, 10 km and 7 km elsewhere (two pixels of the smaller maps at least).
     const bool home = surface.style == MapStyle::Continents;
     for (const FlatSpot& site : sites) {
         const double siteRadius = surface.planetSize * (1.0 + site.height * surface.hScale);
-        const double inner = (home ? 6000.0 : 1500.0) / siteRadius, outer = (home ? 30000.0 : 4000.0) / siteRadius;
+        const double inner = (home ? 6000.0 : 5000.0) / siteRadius, outer = (home ? 30000.0 : 12000.0) / siteRadius;
         // On the home planet the plain stands a little above the site, so that the noise's
         // shading keeps it clear of the sea, which lies only 100 m below the pads.
         const double value = MapValue(surface, site.height + (home ? 0.012 : 0.0));

@@ -47,7 +47,7 @@ const std::vector<SurfaceDefinition>& SurfaceTable() {
          {true, Color(0.29f, 0.43f, 0.19f), Color(0.40f, 0.37f, 0.24f), Color(0.43f, 0.40f, 0.36f),
           Color(0.94f, 0.95f, 0.97f), 0.66f, 0.45f, 0.0f, 40000.0f, Color(0.55f, 0.68f, 0.88f)}},
         {"Moon",    MapStyle::Maria,      104,  171740.0,  0.035,  0.06,  60.0f,   kMoonLods,    33, 8,
-         {false, Color(0.33f, 0.33f, 0.34f), Color(0.60f, 0.59f, 0.57f), Color(0.45f, 0.44f, 0.43f),
+         {false, Color(0.42f, 0.42f, 0.42f), Color(0.62f, 0.61f, 0.59f), Color(0.48f, 0.47f, 0.46f),
           Color(0.70f, 0.69f, 0.67f), 0.85f, 0.0f, 1.0f, 0.0f, Color(0.0f, 0.0f, 0.0f)}},
         {"Mars",    MapStyle::Highlands,  105,  334950.0,  0.030,  0.40,  26.0f,  kMarsLods,    33, 8,
          {false, Color(0.56f, 0.30f, 0.17f), Color(0.70f, 0.45f, 0.28f), Color(0.40f, 0.25f, 0.17f),

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "engine/platform/Paths.h"
 #include "engine/platform/Png.h"
@@ -14,6 +15,15 @@
 
 namespace orvanta {
 namespace {
+
+using engine::DoubleVector3;
+
+// The sea level of a body with seas (m from its centre).
+std::optional<double> SeaRadius(const SurfaceDefinition& surface) {
+    const BodyDefinition* body = FindDefinition(SolarSystemBodies(), surface.body);
+    if (!body) return std::nullopt;
+    return body->oceanRadius;
+}
 
 int Grey(const engine::Image& image, int x, int row) { return image.rgba[(static_cast<std::size_t>(row) * image.width + x) * 4]; }
 
@@ -59,17 +69,33 @@ TEST_P(GeneratedMap, RepeatsAcrossItsEdgesAndMeetsAtThePoles) {
     }
 }
 
-TEST_P(GeneratedMap, HoldsAPlainAtTheHeightOfEachLaunchSite) {
+TEST_P(GeneratedMap, HoldsALevelPlainAtTheHeightOfEachLaunchSite) {
     const SurfaceDefinition& surface = *GetParam();
     const int w = 1024, h = 512;
     const engine::Image image = GenerateHeightMap(surface, w, h);
     const HeightMap map(image);
+    auto sample = [&](const DoubleVector3& d) {
+        const double lon = std::atan2(d.z, d.x), lat = std::asin(d.y);
+        return TerrainFF::newGetPixel((lon / (2 * std::numbers::pi) + 0.5) * w, (lat / std::numbers::pi + 0.5) * h, map);
+    };
     for (const FlatSpot& site : LaunchSiteSpots(surface)) {
-        const double lon = std::atan2(site.direction.z, site.direction.x), lat = std::asin(site.direction.y);
-        const double x = (lon / (2 * std::numbers::pi) + 0.5) * w, y = (lat / std::numbers::pi + 0.5) * h;
-        // The map value that the noise shades, on average, to the site's height.
-        const double expected = site.height / (1.0 - surface.nScale / 2.0);
-        EXPECT_NEAR(TerrainFF::newGetPixel(x, y, map), expected, 1.0 / 255.0);
+        // The map value that the noise shades, on average, to the site's height; the plain may
+        // stand a little higher (the terrain brings the pad itself down to the site).
+        const double shading = 1.0 - surface.nScale / 2.0;
+        const double value = sample(site.direction);
+        EXPECT_GE(value, site.height / shading - 1.0 / 255.0);
+        EXPECT_LE(value, (site.height + 0.02) / shading);
+        // Level for a kilometre around.
+        const DoubleVector3 east = DoubleVector3::Cross({0, 1, 0}, site.direction).normalized();
+        const DoubleVector3 north = DoubleVector3::Cross(site.direction, east);
+        const double angle = 1000.0 / surface.planetSize;
+        for (const DoubleVector3& along : {east, north, -east, -north})
+            EXPECT_NEAR(sample(site.direction * std::cos(angle) + along * std::sin(angle)), value, 1.0 / 255.0);
+        if (surface.look.seas) {
+            // Wherever the noise shades it darkest, the plain stays above the sea.
+            const double sea = RelativeHeight(surface, *SeaRadius(surface));
+            EXPECT_GT(value * (1.0 - surface.nScale * 0.75), sea);
+        }
     }
 }
 
