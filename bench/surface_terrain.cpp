@@ -90,7 +90,7 @@ void BM_DescentFrame(benchmark::State& state) {
     }
     state.counters["pac_limit"] = limits / static_cast<double>(state.iterations());
     state.counters["frame_share_60fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 60.0,
+        benchmark::Counter(static_cast<double>(state.iterations()) / 60.0,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DescentFrame)->Unit(benchmark::kMillisecond);

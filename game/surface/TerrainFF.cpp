@@ -230,18 +230,24 @@ int TerrainFF::WorkLimit(int basePacLimit, const DoubleVector3& localUpAxis, con
     return static_cast<int>(limit);
 }
 
-void TerrainFF::ApplyLimit(int& pacLimit, int basePacLimit, const DoubleVector3& start, double radius,
-                           double deepestLodDistance, int levels) {
-    DoubleVector3 position = start;
+void TerrainFF::ApplyLimit(Work& work) {
+    DoubleVector3 position = work.start;
     DoubleVector3 velocity;
     if (engine::GameObject* vehicle = RocketManagement::RocketFocused.get())
         if (const PartGravity* body = vehicle->GetComponent<PartGravity>()) {
             if (body->position.isFinite()) position = body->position;
             velocity = body->totalVelocity;
         }
-    pacLimit = WorkLimit(basePacLimit, localUp, start, position, velocity, radius, deepestLodDistance, lastLODDepth,
-                         levels);
-    if (engine::ui::Text* text = pacText.get()) text->setText(std::to_string(pacLimit));
+    work.pacLimit = WorkLimit(work.basePacLimit, localUp, work.start, position, velocity, work.radius,
+                              work.deepestLodDistance, lastLODDepth, work.levels);
+    if (engine::ui::Text* text = pacText.get()) text->setText(std::to_string(work.pacLimit));
+}
+
+engine::Routine TerrainFF::Pause(Work& work) {
+    co_await engine::NextFrame{};
+    work.pac = 0;
+    work.updateTime += engine::Time::deltaTime();
+    ApplyLimit(work);
 }
 
 TerrainFF::GridCell TerrainFF::CellAt(long long x, long long y, long long ressum) const {
@@ -275,16 +281,17 @@ engine::Routine TerrainFF::Rebuild(int res, int lodres, std::vector<double> lodD
         levels > static_cast<int>(levels_.size()))
         co_return;
     ready = false;
-    float thisUpdateTime = 0.0f;
     const DoubleVector3 playerRelativePos = pRelativePos;
     const DoubleVector3 secondLODPos = pRelativePos + playerVelocity * static_cast<double>(lastUpdateTime);
     // A unit per 100 vertices of the last rebuild (the full limit when there was none), and never
     // less than the smallest limit: a face of a few hundred vertices would otherwise get less than
     // one vertex a frame.
     const int basePacLimit = lastVertexCount / 100 > 0 ? std::max(lastVertexCount / 100, kMinPacLimit) : kMaxPacLimit;
-    int pacLimit = basePacLimit;
-    ApplyLimit(pacLimit, basePacLimit, pRelativePos, radius, lodDistance.back(), levels);
-    int pac = 0;
+    Work work{0, basePacLimit, basePacLimit, 0.0f, pRelativePos, radius, lodDistance.back(), levels};
+    int& pac = work.pac;
+    const int& pacLimit = work.pacLimit;
+    float& thisUpdateTime = work.updateTime;
+    ApplyLimit(work);
 
     // Squares by their lower-left corner in the whole-number units of their own level's grid.
     struct Square {
@@ -341,12 +348,7 @@ engine::Routine TerrainFF::Rebuild(int res, int lodres, std::vector<double> lodD
                 coarseBelow = coarse(px, py - 1, nullptr);
                 coarseAbove = coarse(px, py + 1, &vul);
                 pac += kSquareCost;
-                if (pac > pacLimit) {
-                    co_await engine::NextFrame{};
-                    pac = 0;
-                    thisUpdateTime += engine::Time::deltaTime();
-                    ApplyLimit(pacLimit, basePacLimit, pRelativePos, radius, lodDistance.back(), levels);
-                }
+                if (pac > pacLimit) co_await Pause(work);
             }
             // Squares on either side of a face's middle line (levels below the first).
             const bool eastOfSeam = l >= 1 && square.x * 2 == ressum;
@@ -428,12 +430,7 @@ engine::Routine TerrainFF::Rebuild(int res, int lodres, std::vector<double> lodD
                     }
 
                     pac += kVertexCost;
-                    if (pac > pacLimit) {
-                        co_await engine::NextFrame{};
-                        pac = 0;
-                        thisUpdateTime += engine::Time::deltaTime();
-                        ApplyLimit(pacLimit, basePacLimit, pRelativePos, radius, lodDistance.back(), levels);
-                    }
+                    if (pac > pacLimit) co_await Pause(work);
                 }
             }
         }

@@ -118,8 +118,21 @@ public:
 private:
     engine::Routine Rebuild(int res, int lodres, std::vector<double> lodDistance, double radius,
                             engine::DoubleVector3 pRelativePos, bool forceLOD0, engine::DoubleVector3 playerVelocity);
-    void ApplyLimit(int& pacLimit, int basePacLimit, const engine::DoubleVector3& start, double radius,
-                    double deepestLodDistance, int levels);
+    // The work counter of one rebuild and what its limit is worked out from.
+    struct Work {
+        int pac;
+        int basePacLimit;
+        int pacLimit;
+        float updateTime;  // s the rebuild has taken so far
+        engine::DoubleVector3 start;
+        double radius;
+        double deepestLodDistance;
+        int levels;
+    };
+    // The limit for the vehicle as it is now.
+    void ApplyLimit(Work& work);
+    // Ends this frame's work: the rebuild goes on in the next frame with a fresh count and limit.
+    engine::Routine Pause(Work& work);
 
     std::vector<engine::Ref<engine::GameObject>> levels_;
     engine::Ref<engine::GameObject> sunLight_;
