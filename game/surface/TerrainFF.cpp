@@ -137,6 +137,9 @@ DoubleVector3 TerrainFF::PointInSphere(double x, double y) const {
 }
 
 float TerrainFF::newGetPixel(double xf, double yf, const HeightMap& map) {
+    // A point that is not finite has no place on the map: it reads the first pixel rather than
+    // memory outside the map.
+    if (!std::isfinite(xf) || !std::isfinite(yf)) return map.Pixel(0, 0);
     const double fa = std::floor(xf);
     const double fb = std::floor(yf);
     const int w = map.width();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 #include <numbers>
 #include <random>
 #include <set>
@@ -110,6 +112,14 @@ TEST(HeightMap, BilinearSampleBlendsTheFourPixelsAroundAPoint) {
         {-4.0, 2.0, p[0][0]},
     };
     for (const Case& c : cases) EXPECT_NEAR(TerrainFF::newGetPixel(c.x, c.y, *map), c.expected / 255.0, 1e-5) << c.x << ", " << c.y;
+}
+
+TEST(HeightMap, CoordinatesThatAreNotFiniteReadTheFirstPixel) {
+    const auto map = SmallMap();
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    for (auto [x, y] : {std::pair{nan, 0.0}, std::pair{0.0, nan}, std::pair{inf, 1.0}, std::pair{2.0, -inf}, std::pair{1e300, -1e300}})
+        EXPECT_NEAR(TerrainFF::newGetPixel(x, y, *map), map->Brightness(0, 0), 1e-6) << x << ", " << y;
 }
 
 class HeightFunction : public ::testing::Test {

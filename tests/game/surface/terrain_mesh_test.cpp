@@ -117,6 +117,25 @@ TEST(TerrainLevels, LeftEdgesNextToACoarserNeighbourLieOnTheChordOfTheirCorners)
     EXPECT_GT(refinedNeighbours, 0);
 }
 
+TEST(TerrainLevels, NoSquareIsBuiltTwice) {
+    // The first level's doubled middle column and row make cells of no width that share their
+    // corner with the next cell; refined, they would add the same square again.
+    TerrainScene scene;
+    scene.Build();
+    const int n = scene.config.LODResolution;
+    for (int f = 0; f < 6; ++f)
+        for (int level = 1; level < 4; ++level) {
+            const std::vector<DoubleVector3> v = scene.PlanetVertices(f, level);
+            std::set<std::tuple<long long, long long, long long>> corners;
+            for (std::size_t first = 0; first < v.size(); first += n * n)
+                EXPECT_TRUE(corners
+                                .insert({std::llround(v[first].x * 100.0), std::llround(v[first].y * 100.0),
+                                         std::llround(v[first].z * 100.0)})
+                                .second)
+                    << "face " << f << " level " << level;
+        }
+}
+
 TEST(TerrainLevels, EdgesBetweenFineSquaresFollowTheGroundNotTheChord) {
     // Where both sides are refined, the shared edge carries the true heights: a bumpy map puts
     // them well off the straight line between the corners.
