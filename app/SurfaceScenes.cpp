@@ -89,7 +89,7 @@ void BuildSurfaceView(engine::World& world, const SurfaceView& view) {
 const std::vector<SurfaceView>& SurfaceViews() {
     static const std::vector<SurfaceView> views = {
         // scene          site                altitude m  away m  pitch  heading  sun elevation  sun azimuth
-        {"SurfaceLow",  "Alcantara",        2000.0,     0.0,    14.0,  60.0,    22.0,          150.0},
+        {"SurfaceLow",  "Alcantara",        2000.0,     0.0,    18.0,  60.0,    18.0,          150.0},
         {"SurfaceHigh", "Alcantara",        200000.0,   0.0,    38.0,  60.0,    30.0,          140.0},
         {"SurfaceMoon", "Tranquility Base", 20.0,       2000.0, 5.0,   30.0,    20.0,          110.0},
     };

@@ -178,8 +178,8 @@ void main() {
         vec3 plains = mix(_LowColor.rgb, _HighColor.rgb, smoothstep(0.02, 0.30, land));
         plains *= 0.8 + 0.4 * mottle;
         // Woods and open fields, in patches of a few kilometres.
-        float woods = smoothstep(0.45, 0.62, Mottle(v_local * 0.31 + vec3(1000.0), eyeDistance));
-        plains = mix(plains, plains * vec3(0.55, 0.72, 0.50), woods);
+        float woods = smoothstep(0.42, 0.58, Mottle(v_local * 0.31 + vec3(1000.0), eyeDistance * 0.31));
+        plains = mix(plains * vec3(1.08, 1.04, 0.90), plains * vec3(0.50, 0.66, 0.46), woods);
         vec3 beach = vec3(0.74, 0.68, 0.50);
         albedo = mix(beach, plains, smoothstep(0.0008, 0.004, land));
         albedo = mix(albedo, _RockColor.rgb, smoothstep(0.10, 0.30, steep));
@@ -197,8 +197,8 @@ void main() {
     // The ground darkens as the sun sets, also where a slope still faces it.
     float daylight = smoothstep(-0.08, 0.12, sunHeight);
     float diffuse = max(dot(surfaceNormal, toSun), 0.0) * daylight;
-    vec3 color = albedo * (u_ambient * 0.7 * (0.25 + 0.75 * daylight) * (0.75 + 0.25 * dot(surfaceNormal, up)) +
-                          vec3(1.0, 0.98, 0.94) * 1.1 * diffuse);
+    vec3 color = albedo * (u_ambient * 0.55 * (0.25 + 0.75 * daylight) * (0.7 + 0.3 * dot(surfaceNormal, up)) +
+                          vec3(1.0, 0.97, 0.92) * 1.25 * diffuse);
     vec3 toEye = normalize(u_cameraPos - v_worldPos);
     if (water) {
         vec3 halfway = normalize(toSun + toEye);
