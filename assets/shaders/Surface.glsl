@@ -178,8 +178,9 @@ void main() {
         vec3 plains = mix(_LowColor.rgb, _HighColor.rgb, smoothstep(0.02, 0.30, land));
         plains *= 0.8 + 0.4 * mottle;
         // Woods and open fields, in patches of a few kilometres.
-        float woods = smoothstep(0.42, 0.58, Mottle(v_local * 0.31 + vec3(1000.0), eyeDistance * 0.31));
-        plains = mix(plains * vec3(1.08, 1.04, 0.90), plains * vec3(0.50, 0.66, 0.46), woods);
+        float woods = smoothstep(0.42, 0.58, Mottle(v_local * 0.31 + vec3(1000.0), eyeDistance * 0.31)) *
+                      (1.0 - smoothstep(30000.0, 120000.0, eyeDistance));
+        plains = mix(plains, plains * vec3(0.50, 0.66, 0.46), woods);
         vec3 beach = vec3(0.74, 0.68, 0.50);
         albedo = mix(beach, plains, smoothstep(0.0008, 0.004, land));
         albedo = mix(albedo, _RockColor.rgb, smoothstep(0.10, 0.30, steep));
