@@ -105,6 +105,10 @@ public:
         return frames;
     }
 
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i) world.Step(0.02);
+    }
+
     bool Rebuilding() const {
         for (const auto& face : terrain->terrainFaces)
             if (!face->ready) return true;

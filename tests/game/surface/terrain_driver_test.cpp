@@ -7,7 +7,9 @@
 #include <fstream>
 #include <limits>
 
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/MeshBuilders.h"
@@ -172,6 +174,41 @@ TEST_F(TerrainWithPhysics, TheGroundUnderAVehicleStaysThroughEveryFrameOfARebuil
     const double expected = scene.config.planetSize *
                             (1.0 + scene.face(0).PlanetTerrain(p.normalized()).magnitude());
     EXPECT_NEAR(p.magnitude(), expected, 0.5);
+}
+
+TEST_F(TerrainWithPhysics, ABoxRestingOnTheGroundStaysOnItThroughARebuild) {
+    // Level ground for the box, as at a launch site.
+    const DoubleVector3 up = scene.body->position.normalized();
+    FlatSpot pad;
+    pad.direction = up;
+    pad.height = 0.5;
+    pad.innerAngle = 100.0 / scene.config.planetSize;
+    pad.outerAngle = 300.0 / scene.config.planetSize;
+    scene.config.flatSpots = {pad};
+    scene.Build();
+    engine::Physics::setGravity((up * -9.81).toVector3());
+    const double ground = scene.config.planetSize * (1.0 + pad.height * scene.config.hScale);
+    engine::GameObject& box = scene.world.CreateGameObject("Box");
+    box.transform().setPosition((up * (ground + 0.6)).toVector3());
+    box.transform().setRotation(engine::Quaternion::FromToRotation(engine::Vector3::up(), up.toVector3()));
+    box.AddComponent<engine::BoxCollider>();
+    box.AddComponent<engine::Rigidbody>();
+    scene.Step(100);  // settles on the ground
+    auto height = [&] { return DoubleVector3(box.transform().position()).magnitude() - ground; };
+    const double resting = height();
+    ASSERT_NEAR(resting, 0.5, 0.3);
+    // Rebuilds, one after another, as the vehicle moves around the box.
+    const DoubleVector3 east = DoubleVector3::Cross({0, 1, 0}, up).normalized();
+    double lowest = resting;
+    for (int move = 1; move <= 3; ++move) {
+        scene.Place(scene.body->position + east * 15.0);
+        int frames = 0;
+        do {
+            scene.world.Step(0.02);
+            lowest = std::min(lowest, height());
+        } while (AnyRebuilding(scene) && ++frames < 2000);
+    }
+    EXPECT_GT(lowest, resting - 0.05);
 }
 
 TEST(TerrainMaterial, EveryLevelGetsTheSunsDirectionAndThePlanetsCentre) {
