@@ -274,11 +274,6 @@ TerrainFF::GridCell TerrainFF::CellAt(long long x, long long y, long long ressum
 engine::Routine TerrainFF::ConstructMesh(int res, int lodres, std::vector<double> lodDistance, double radius,
                                          engine::Vector3 /*pWorldPos*/, DoubleVector3 pRelativePos, bool forceLOD0,
                                          DoubleVector3 playerVelocity) {
-    return Rebuild(res, lodres, std::move(lodDistance), radius, pRelativePos, forceLOD0, playerVelocity);
-}
-
-engine::Routine TerrainFF::Rebuild(int res, int lodres, std::vector<double> lodDistance, double radius,
-                                   DoubleVector3 pRelativePos, bool forceLOD0, DoubleVector3 playerVelocity) {
     const int levels = static_cast<int>(lodDistance.size());
     if (!pRelativePos.isFinite() || !playerVelocity.isFinite() || levels == 0 || res < 2 || lodres < 2 ||
         levels > static_cast<int>(levels_.size()))

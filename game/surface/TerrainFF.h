@@ -105,6 +105,9 @@ public:
 
     // Hands the sun's direction to every level's material as "_LightDir".
     void Update() override;
+    // A rebuild stops with the face's object; the face is then ready for the next one (the meshes
+    // of the last finished rebuild stay).
+    void OnDisable() override { ready = true; }
 
     // The face and the cell of a level's grid (whole-number units of 1 / ressum) that the cell
     // (x, y) of this face's grid stands for; outside this face it is the cell on the face across
@@ -116,8 +119,6 @@ public:
     GridCell CellAt(long long x, long long y, long long ressum) const;
 
 private:
-    engine::Routine Rebuild(int res, int lodres, std::vector<double> lodDistance, double radius,
-                            engine::DoubleVector3 pRelativePos, bool forceLOD0, engine::DoubleVector3 playerVelocity);
     // The work counter of one rebuild and what its limit is worked out from.
     struct Work {
         int pac;

@@ -48,6 +48,21 @@ TEST(TerrainRebuild, AMoveOfNineMetresStartsNoRebuildAndOneOfElevenDoes) {
     EXPECT_NEAR(engine::Vector3::Distance(terrain.lastUpdatePos, built), 11.0f, 0.01f);
 }
 
+TEST(TerrainRebuild, ARebuildCutShortBySwitchingTheTerrainOffLeavesTheFacesReadyForTheNext) {
+    TerrainScene scene;
+    PlanetTest2& terrain = scene.Build();
+    const DoubleVector3 east = DoubleVector3::Cross({0, 1, 0}, scene.body->position).normalized();
+    scene.Place(scene.body->position + east * 20.0);
+    scene.world.Step(0.02);
+    ASSERT_TRUE(AnyRebuilding(scene));
+    terrain.gameObject().SetActive(false);  // the routines stop with it
+    terrain.gameObject().SetActive(true);
+    scene.Place(scene.body->position + east * 20.0);
+    const int frames = scene.RunUntilReady();
+    EXPECT_LT(frames, 2000);
+    EXPECT_NEAR(engine::Vector3::Distance(terrain.lastUpdatePos, scene.vehicle->transform().position()), 0.0f, 0.01f);
+}
+
 TEST(TerrainRebuild, PositionsAndVelocitiesThatAreNotFiniteStartNoRebuild) {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     constexpr double inf = std::numeric_limits<double>::infinity();
