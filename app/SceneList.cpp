@@ -1,5 +1,6 @@
 #include "app/SceneList.h"
 
+#include "app/SurfaceScenes.h"
 #include "app/TitleScene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -14,6 +15,8 @@ void RegisterScenes(engine::SceneManager& scenes) {
                         BuildTitleStage(world);
                         BuildTitleControls(world);
                     }});
+    // Views of the planet surfaces, opened with --scene.
+    RegisterSurfaceScenes(scenes);
 }
 
 }  // namespace orvanta

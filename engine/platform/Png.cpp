@@ -36,15 +36,21 @@ void AppendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodePng(const Image& image) {
+std::vector<uint8_t> EncodePng(const Image& image, PngFormat format) {
     const bool valid = ValidImage(image);
     ENGINE_ASSERT(valid, "an image to encode needs a positive size and width * height * 4 bytes");
     std::vector<uint8_t> png;
     if (!valid) return png;
-    if (!stbi_write_png_to_func(AppendBytes, &png, image.width, image.height, 4, image.rgba.data(),
-                                image.width * 4)) {
-        png.clear();
+    bool written = false;
+    if (format == PngFormat::Grey) {
+        std::vector<uint8_t> grey(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+        for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = image.rgba[i * 4];
+        written = stbi_write_png_to_func(AppendBytes, &png, image.width, image.height, 1, grey.data(), image.width);
+    } else {
+        written = stbi_write_png_to_func(AppendBytes, &png, image.width, image.height, 4, image.rgba.data(),
+                                         image.width * 4);
     }
+    if (!written) png.clear();
     return png;
 }
 
@@ -66,8 +72,8 @@ Result<Image> DecodePng(std::span<const uint8_t> bytes) {
     return image;
 }
 
-Result<void> WritePng(const std::filesystem::path& path, const Image& image) {
-    const std::vector<uint8_t> png = EncodePng(image);
+Result<void> WritePng(const std::filesystem::path& path, const Image& image, PngFormat format) {
+    const std::vector<uint8_t> png = EncodePng(image, format);
     if (png.empty()) {
         return Error{path.string() + ": cannot encode a " + std::to_string(image.width) + " by " +
                      std::to_string(image.height) + " image with " + std::to_string(image.rgba.size()) + " bytes"};

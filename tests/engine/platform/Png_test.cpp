@@ -95,6 +95,24 @@ TEST(PngTest, EncodedImageDecodesToTheSamePixels) {
     }
 }
 
+TEST(PngTest, AGreyFileKeepsTheRedChannelInAQuarterOfTheSpace) {
+    const Image image = Gradient(64, 32);
+    const std::vector<uint8_t> grey = EncodePng(image, PngFormat::Grey);
+    ASSERT_FALSE(grey.empty());
+    // The colour type byte of the header chunk: 0 is grey.
+    EXPECT_EQ(grey[25], 0);
+    Result<Image> back = DecodePng(grey);
+    ASSERT_TRUE(back) << back.error();
+    ASSERT_EQ(back.value().rgba.size(), image.rgba.size());
+    for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+        ASSERT_EQ(back.value().rgba[i], image.rgba[i]);
+        ASSERT_EQ(back.value().rgba[i + 1], image.rgba[i]);
+        ASSERT_EQ(back.value().rgba[i + 2], image.rgba[i]);
+        ASSERT_EQ(back.value().rgba[i + 3], 255);
+    }
+    EXPECT_LT(grey.size(), EncodePng(image).size());
+}
+
 TEST(PngTest, OtherPngFormatsDecodeToRgba) {
     struct Case {
         const char* name;
