@@ -58,6 +58,6 @@ TEST_P(SurfaceViews, DrawTheGroundBelowAndTheSkyAbove) {
 
 INSTANTIATE_TEST_SUITE_P(Views, SurfaceViews,
                          ::testing::Values(View{"SurfaceLow", true}, View{"SurfaceHigh", true}, View{"SurfaceMoon", false}),
-                         [](const auto& info) { return std::string(info.param.scene); });
+                         [](const auto& tested) { return std::string(tested.param.scene); });
 
 }  // namespace

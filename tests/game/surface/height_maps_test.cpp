@@ -106,7 +106,7 @@ std::vector<const SurfaceDefinition*> Surfaces() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBody, GeneratedMap, ::testing::ValuesIn(Surfaces()),
-                         [](const auto& info) { return std::string(info.param->body); });
+                         [](const auto& tested) { return std::string(tested.param->body); });
 
 }  // namespace
 }  // namespace orvanta
