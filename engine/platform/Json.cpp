@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -182,11 +183,31 @@ void ReportWrongType(Problems* problems, const KeyPath& path, std::string_view e
     Report(problems, path, reason);
 }
 
+namespace {
+
+// JSON has no NaN or infinity: such a value is written as null, so the file stays valid JSON and
+// a reader sees that the number was lost instead of a believable 0.
+Json WriteNonFinite(bool nan, const KeyPath& path, Problems* problems) {
+    Report(problems, path, std::string(nan ? "nan" : "infinity") + " cannot be stored, written as null");
+    return Json(nullptr);
+}
+
+// null reads back as NaN; so do the strings "NaN", "Infinity" and "-Infinity" that other JSON
+// writers use, as the values they name.
+std::optional<double> NonFiniteValue(const Json& json) {
+    if (json.is_null()) return std::numeric_limits<double>::quiet_NaN();
+    if (!json.is_string()) return std::nullopt;
+    const std::string& text = json.get_ref<const std::string&>();
+    if (text == "NaN") return std::numeric_limits<double>::quiet_NaN();
+    if (text == "Infinity") return std::numeric_limits<double>::infinity();
+    if (text == "-Infinity") return -std::numeric_limits<double>::infinity();
+    return std::nullopt;
+}
+
+}  // namespace
+
 Json WriteFloat(float value, const KeyPath& path, Problems* problems) {
-    if (!std::isfinite(value)) {
-        Report(problems, path, std::string(std::isnan(value) ? "nan" : "infinity") + " cannot be stored, written as 0");
-        return Json(0.0);
-    }
+    if (!std::isfinite(value)) return WriteNonFinite(std::isnan(value), path, problems);
     // The shortest text that reads back to this float, stored as the double that text denotes,
     // so the document prints it the same way.
     char text[32];
@@ -197,14 +218,15 @@ Json WriteFloat(float value, const KeyPath& path, Problems* problems) {
 }
 
 Json WriteDouble(double value, const KeyPath& path, Problems* problems) {
-    if (!std::isfinite(value)) {
-        Report(problems, path, std::string(std::isnan(value) ? "nan" : "infinity") + " cannot be stored, written as 0");
-        return Json(0.0);
-    }
+    if (!std::isfinite(value)) return WriteNonFinite(std::isnan(value), path, problems);
     return Json(value);
 }
 
 void ReadFloat(const Json& json, float& value, const KeyPath& path, Problems* problems) {
+    if (const auto special = NonFiniteValue(json)) {
+        value = static_cast<float>(*special);
+        return;
+    }
     if (!json.is_number()) {
         ReportWrongType(problems, path, "a number", json);
         return;
@@ -218,6 +240,10 @@ void ReadFloat(const Json& json, float& value, const KeyPath& path, Problems* pr
 }
 
 void ReadDouble(const Json& json, double& value, const KeyPath& path, Problems* problems) {
+    if (const auto special = NonFiniteValue(json)) {
+        value = *special;
+        return;
+    }
     if (!json.is_number()) {
         ReportWrongType(problems, path, "a number", json);
         return;

@@ -14,7 +14,8 @@
 // std::vector of any of these, records, and the maths types (Vector2/3/4 and Quaternion with keys
 // x, y, z, w; Color with r, g, b, a; DoubleVector2/3 with x, y, z).
 // Floats are written in the shortest form that reads back to the same float (0.1f as 0.1), doubles
-// likewise. JSON has no NaN or infinity: such a value is written as 0 and reported.
+// likewise. JSON has no NaN or infinity: such a value is written as null and reported; null (and
+// the strings "NaN", "Infinity" and "-Infinity") read back as NaN (and the infinities).
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -279,7 +280,7 @@ Result<void> LoadRecord(const std::filesystem::path& path, T& record,
     return {};
 }
 
-// Writes a record file atomically. Values that JSON cannot hold are written as 0 and logged as
+// Writes a record file atomically. Values that JSON cannot hold are written as null and logged as
 // warnings naming the file (and added to `problems` if given).
 template <class T>
 Result<void> SaveRecord(const std::filesystem::path& path, const T& record,
