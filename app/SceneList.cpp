@@ -1,5 +1,6 @@
 #include "app/SceneList.h"
 
+#include "app/LaunchScene.h"
 #include "app/TitleScene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -14,6 +15,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
                         BuildTitleStage(world);
                         BuildTitleControls(world);
                     }});
+    scenes.Register("Launch", {BuildLaunchScene});
 }
 
 }  // namespace orvanta

@@ -24,6 +24,9 @@ int Design(const std::vector<std::string>& args);
 int Catalogue(const std::vector<std::string>& args);
 // app/tool/ExamplesCommand.cpp
 int ExampleDesigns(const std::vector<std::string>& args);
+// app/tool/WorldCommand.cpp
+int WorldCommand(const std::vector<std::string>& args);
+int LaunchCommand(const std::vector<std::string>& args);
 
 const std::vector<Command>& Commands() {
     // One line per command, in the order --help lists them.
@@ -35,6 +38,8 @@ const std::vector<Command>& Commands() {
         {"translate", "[--csv FILE] --lang LANG KEY...: the text of each key in one language (exit 1 if one has none)", Translate},
         {"translations", "check [--csv FILE]: the keys without a text, per language (exit 1 if any)", Translations},
         {"examples", "[--into FOLDER]: build, save and picture the example designs into the shipped data", ExampleDesigns},
+        {"world", "info [--data-dir D]: the persistent world and its spacecraft as JSON", WorldCommand},
+        {"launch", "DESIGN | --persistent [--site NAME] [--data-dir D]: launch a design into the world; prints its id", LaunchCommand},
     };
     return commands;
 }

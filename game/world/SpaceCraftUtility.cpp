@@ -1,0 +1,29 @@
+#include "game/world/SpaceCraftUtility.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "game/flight/PartGravity.h"
+#include "game/flight/RocketManagement.h"
+
+namespace orvanta {
+
+SpaceCrafts SpaceCraftUtility::SpaceCraftToData(const engine::GameObject& sc) {
+    SpaceCrafts record;
+    record.build_name = sc.name();
+    record.rotation = sc.transform().eulerAngles();
+    if (const engine::GameObject* planet = RocketManagement::NearestPlanet.get()) record.reference_planet = planet->name();
+    const PartGravity* body = sc.GetComponent<PartGravity>();
+    if (!body) return record;
+    record.id = body->id;
+    record.launch_id = body->launch_id;
+    record.state = body->state;
+    record.velocity = body->totalVelocity;
+    record.position = body->position;
+    record.apogee = static_cast<float>(body->OE.Apoapsis);
+    record.perigee = static_cast<float>(body->OE.Periapsis);
+    record.throttle = body->ThrottlePower;
+    if (body->accomplishments) record.accomplishments = *body->accomplishments;
+    return record;
+}
+
+}  // namespace orvanta
