@@ -20,6 +20,7 @@ namespace orvanta {
 
 class Part;
 struct SavedRocket;
+struct SpaceCrafts;
 
 class Utility {
 public:
@@ -65,6 +66,13 @@ public:
     // Flight variant of Utility::idDisconnectAll: the part's id leaves the lists of every part
     // of its own spacecraft, then its own list is emptied. Fathers are not touched.
     static void idDisconnectAll(engine::GameObject& part);
+
+    // The world record of a spacecraft root (which carries the vehicle body PartGravity): its id,
+    // launch id, state, position and velocity relative to the nearest planet, the root's angles,
+    // the apsides of its orbit, its name, the nearest planet's name, its throttle and a copy of
+    // its accomplishments. A root without a vehicle body gives only the name and the angles.
+    // Defined with the world records, in game/world/SpaceCraftUtility.cpp.
+    static SpaceCrafts SpaceCraftToData(const engine::GameObject& sc);
 };
 
 }  // namespace orvanta

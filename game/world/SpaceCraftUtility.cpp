@@ -1,9 +1,10 @@
-#include "game/world/SpaceCraftUtility.h"
+#include "game/vehicle/Utility.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/flight/PartGravity.h"
 #include "game/flight/RocketManagement.h"
+#include "game/world/SpaceCraftRecord.h"
 
 namespace orvanta {
 

@@ -22,7 +22,7 @@
 #include "game/world/HiddenSpacecraftsManager.h"
 #include "game/world/MissionManager.h"
 #include "game/world/RocketGenerator.h"
-#include "game/world/SpaceCraftUtility.h"
+#include "game/vehicle/Utility.h"
 #include "game/world/SpacecraftThumb.h"
 #include "game/world/WorldFile.h"
 #include "game/world/WorldRecord.h"
