@@ -69,7 +69,7 @@ public:
 
     // The world record of a spacecraft root (which carries the vehicle body PartGravity): its id,
     // launch id, state, position and velocity relative to the nearest planet, the root's angles,
-    // the apsides of its orbit, its name, the nearest planet's name, its throttle and a copy of
+    // the apsides of its orbit (0 when they are not finite: no orbit), its name, the nearest planet's name, its throttle and a copy of
     // its accomplishments. A root without a vehicle body gives only the name and the angles.
     // Defined with the world records, in game/world/SpaceCraftUtility.cpp.
     static SpaceCrafts SpaceCraftToData(const engine::GameObject& sc);

@@ -1,5 +1,7 @@
 #include "game/vehicle/Utility.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/flight/PartGravity.h"
@@ -20,8 +22,14 @@ SpaceCrafts SpaceCraftUtility::SpaceCraftToData(const engine::GameObject& sc) {
     record.state = body->state;
     record.velocity = body->totalVelocity;
     record.position = body->position;
-    record.apogee = static_cast<float>(body->OE.Apoapsis);
-    record.perigee = static_cast<float>(body->OE.Periapsis);
+    // A vehicle at rest on the ground has no orbit (its apoapsis is infinite): it is written as
+    // a fresh launch is, with both apsides 0.
+    const auto apsis = [](double value) {
+        const float narrowed = static_cast<float>(value);
+        return std::isfinite(narrowed) ? narrowed : 0.0f;
+    };
+    record.apogee = apsis(body->OE.Apoapsis);
+    record.perigee = apsis(body->OE.Periapsis);
     record.throttle = body->ThrottlePower;
     if (body->accomplishments) record.accomplishments = *body->accomplishments;
     return record;

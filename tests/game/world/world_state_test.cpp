@@ -423,6 +423,25 @@ TEST_F(WorldSaveTest, LiveVehiclesWithACommandPartAreSavedFirstDebrisIsDroppedAn
     EXPECT_EQ(ReadDesign(copy(stageId)).value().name, "old copy of the stage");
 }
 
+TEST_F(WorldSaveTest, AVehicleStandingStillHasNoOrbitAndIsSavedWithBothApsidesZero) {
+    SpaceCrafts landed = Craft(1);
+    landed.state = "Landed";
+    landed.velocity = engine::DoubleVector3::zero();
+    landed.apogee = landed.perigee = 0.0f;
+    World w;
+    w.rocket_focused_id = 1;
+    w.spacecrafts = {landed};
+    WriteWorld(w);
+    WriteCopy(1, ProbeDesign("Landed"));
+    OpenFlight();
+    engine::test::LogCapture log;
+    ASSERT_TRUE(manager.DefaultSaveWorld());
+    const World saved = ReadWorld();
+    EXPECT_EQ(saved.spacecrafts[0].apogee, 0.0f);
+    EXPECT_EQ(saved.spacecrafts[0].perigee, 0.0f);
+    EXPECT_FALSE(log.contains("cannot be stored"));
+}
+
 TEST_F(WorldSaveTest, ADesignCopyThatCannotBeWrittenLeavesWorldInfoAsItWas) {
     World w;
     w.rocket_focused_id = 2;
