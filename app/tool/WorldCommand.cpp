@@ -44,34 +44,15 @@ int Fail(const char* command, const std::string& message) {
     return 1;
 }
 
-// One spacecraft as `world info` prints it.
+// One spacecraft as `world info` prints it: its record, keys as in World.info, and whether its
+// design copy exists.
 struct CraftInfo {
-    int32_t id = 0;
-    int32_t launch_id = 0;
-    std::string name;
-    std::string state;
-    std::string reference_planet;
-    engine::DoubleVector3 position;
-    engine::DoubleVector3 velocity;
-    float apogee = 0.0f;
-    float perigee = 0.0f;
-    engine::Vector3 rotation;
-    float throttle = 0.0f;
+    SpaceCrafts record;
     bool design_copy = false;
 
     template <class V>
     void Fields(V& v) {
-        v("id", id);
-        v("launch_id", launch_id);
-        v("name", name);
-        v("state", state);
-        v("reference_planet", reference_planet);
-        v("position", position);
-        v("velocity", velocity);
-        v("apogee", apogee);
-        v("perigee", perigee);
-        v("rotation", rotation);
-        v("throttle", throttle);
+        record.Fields(v);
         v("design_copy", design_copy);
     }
 };
@@ -135,9 +116,7 @@ int Info() {
     for (const SpaceCrafts& record : w.spacecrafts) {
         std::error_code error;
         const bool copy = fs::is_regular_file(WorldFile::DesignCopyPath(WorldFile::kDefaultWorld, record.id), error);
-        info.spacecrafts.push_back({record.id, record.launch_id, record.build_name, record.state,
-                                    record.reference_planet, record.position, record.velocity, record.apogee,
-                                    record.perigee, record.rotation, record.throttle, copy});
+        info.spacecrafts.push_back({record, copy});
     }
     std::printf("%s\n", engine::DumpJson(engine::ToJson(info)).c_str());
     return 0;

@@ -65,7 +65,8 @@ TEST_F(WorldTool, LaunchesWriteTheWorldThatWorldInfoShows) {
     const engine::Json& craft = world["spacecrafts"][1];
     EXPECT_EQ(craft["id"], 3);
     EXPECT_EQ(craft["launch_id"], 3);
-    EXPECT_EQ(craft["name"], "Sky Hopper");
+    EXPECT_EQ(craft["build_name"], "Sky Hopper");
+    EXPECT_TRUE(craft["accomplishments"].empty());
     EXPECT_EQ(craft["state"], "Landed");
     EXPECT_EQ(craft["reference_planet"], "Earth");
     EXPECT_EQ(craft["throttle"], 8.0);
@@ -113,6 +114,29 @@ TEST_F(WorldTool, WorldInfoOfNoWorldAnUnreadableOneAndOneWithALostNumber) {
     const CommandResult bad = Run("world info");
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_NE(bad.output.find(worldInfo().string()), std::string::npos) << bad.output;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorldTool, TheFlightSceneOpensOnTheLaunchedSpacecraftAndSavesTheWorldWhenTheGameQuits) {
+    ASSERT_EQ(Out("launch 'Sky Hopper'").exitCode, 0);
+    const CommandResult game = engine::test::RunCommand(std::string(ORVANTA_EXE) +
+                                                        " --headless --scene Launch --frames 5 --fixed-dt 0.02 --data-dir '" +
+                                                        data.string() + "'");
+    ASSERT_EQ(game.exitCode, 0) << game.output;
+    EXPECT_EQ(game.output.find("Error"), std::string::npos) << game.output;
+    EXPECT_EQ(game.output.find("Scene 'Planner'"), std::string::npos) << game.output;
+
+    const engine::Json world = Json(Out("world info"));
+    ASSERT_EQ(world["spacecrafts"].size(), 1u);
+    EXPECT_EQ(world["focus_id"], 1);
+    EXPECT_EQ(world["spacecrafts"][0]["build_name"], "Sky Hopper");
+    EXPECT_EQ(world["spacecrafts"][0]["apogee"], 0.0);
+    // The save on quitting wrote every planet's phase, which the launch alone does not.
+    const engine::Json file = engine::LoadJson(worldInfo()).value();
+    EXPECT_FALSE(file["planets"].empty());
 }
 
 }  // namespace

@@ -59,23 +59,6 @@ inline LaunchLocation Site(const char* name, const char* planet, engine::DoubleV
     return site;
 }
 
-// A design of `parts` probes (command parts) stacked one metre apart.
-inline SavedRocket ProbeDesign(const std::string& name, int parts = 1) {
-    SavedRocket design;
-    design.name = name;
-    design.version_number = "1.0.0";
-    for (int i = 1; i <= parts; ++i) {
-        Parts probe;
-        probe.name = "Probe";
-        probe.id = i;
-        probe.id_father = i == 1 ? -1 : 1;
-        if (i > 1) probe.id_connected = {1};
-        probe.pos = {0.0f, static_cast<float>(i - 1), 0.0f};
-        design.Parts.push_back(probe);
-    }
-    return design;
-}
-
 // A world record on Earth's surface, a little way east of the pad for each id.
 inline SpaceCrafts Craft(int32_t id, const std::string& name = "Craft") {
     SpaceCrafts c;
@@ -156,6 +139,14 @@ protected:
     }
     // The first frame of the flight scene: the world manager starts and loads the world.
     void OpenFlight() { Step(); }
+    // Writes the world and a design copy of `parts` probes for its focused spacecraft (named as
+    // its record), then opens the flight scene.
+    void OpenWorld(const World& w, int parts = 1) {
+        WriteWorld(w);
+        for (const SpaceCrafts& c : w.spacecrafts)
+            if (c.id == w.rocket_focused_id) WriteCopy(c.id, ProbeDesign(c.build_name, parts));
+        OpenFlight();
+    }
 
     std::vector<BodyDefinition> bodies = SmallSolarSystem();
     SolarSystemObjects solar = BuildSolarSystem(world, bodies, nullptr, 1e-6f);

@@ -177,9 +177,7 @@ TEST_F(WorldLoadTest, TheFocusedSpacecraftIsBuiltTheOthersWaitInTheBackgroundAnd
     World w;
     w.rocket_focused_id = 4;
     w.spacecrafts = {Craft(1, "One"), Craft(4, "Four"), Craft(9, "Nine")};
-    WriteWorld(w);
-    WriteCopy(4, ProbeDesign("Four", 2));
-    OpenFlight();
+    OpenWorld(w, 2);
 
     EXPECT_EQ(manager.idCounter, 10);
     ASSERT_EQ(spacecrafts.transform().childCount(), 1);
@@ -384,9 +382,7 @@ TEST_F(WorldSaveTest, LiveVehiclesWithACommandPartAreSavedFirstDebrisIsDroppedAn
     World w;
     w.rocket_focused_id = 2;
     w.spacecrafts = {hidden, Craft(2, "Flown")};
-    WriteWorld(w);
-    WriteCopy(2, ProbeDesign("Flown", 3));
-    OpenFlight();
+    OpenWorld(w, 3);
     engine::GameObject& flown = *RocketManagement::RocketFocused;
     flown.transform().setEulerAngles({-90.0f, 370.0f, -0.5f});
 
@@ -431,9 +427,7 @@ TEST_F(WorldSaveTest, AVehicleStandingStillHasNoOrbitAndIsSavedWithBothApsidesZe
     World w;
     w.rocket_focused_id = 1;
     w.spacecrafts = {landed};
-    WriteWorld(w);
-    WriteCopy(1, ProbeDesign("Landed"));
-    OpenFlight();
+    OpenWorld(w);
     engine::test::LogCapture log;
     ASSERT_TRUE(manager.DefaultSaveWorld());
     const World saved = ReadWorld();
@@ -446,9 +440,7 @@ TEST_F(WorldSaveTest, ADesignCopyThatCannotBeWrittenLeavesWorldInfoAsItWas) {
     World w;
     w.rocket_focused_id = 2;
     w.spacecrafts = {Craft(2)};
-    WriteWorld(w);
-    WriteCopy(2, ProbeDesign("Two"));
-    OpenFlight();
+    OpenWorld(w);
     const std::string before = ReadText(worldInfo());
     fs::remove(copy(2));
     fs::create_directories(copy(2) / "in the way");
