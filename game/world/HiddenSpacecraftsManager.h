@@ -6,6 +6,7 @@
 // This is the list as the world's loading and saving use it. Moving hidden spacecraft along their
 // orbits and turning them into full vehicles and back comes with the flight driver; until then a
 // hidden record keeps the values it was loaded with and is written back as it is.
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"

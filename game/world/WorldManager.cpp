@@ -249,14 +249,14 @@ engine::Result<void> WorldManager::RemoveIDFromWorld(int32_t id) {
     return written;
 }
 
-engine::Result<void> WorldManager::SaveSpaceCraftBuildData(GameObject& root, const std::string& worldName) {
+engine::Result<void> WorldManager::SaveSpaceCraftBuildData(GameObject& root, const std::string& inWorld) {
     if (&root == RocketManagement::RocketFocused.get())
         if (GameObject* camera = ThumbCamera.get())
             if (auto* thumb = camera->GetComponent<SpacecraftThumb>()) thumb->RequestThumb(root);
     const PartGravity* body = root.GetComponent<PartGravity>();
     const int32_t id = body ? body->id : 0;
     std::optional<SavedRocket> design = VehicleToBuildData(root);
-    const fs::path path = WorldFile::DesignCopyPath(worldName, id);
+    const fs::path path = WorldFile::DesignCopyPath(inWorld, id);
     if (!design) return engine::Error{path.string() + ": spacecraft \"" + root.name() + "\" has a child that is not a part"};
     design->version_number = DesignFileVersion();
     std::error_code error;

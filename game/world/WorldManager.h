@@ -79,9 +79,9 @@ public:
     // is an empty world; an unreadable one is left alone). Its design copy and thumbnail stay.
     static engine::Result<void> RemoveIDFromWorld(int32_t id);
 
-    // Writes the design copy of a spacecraft root to Worlds/<worldName>/SpaceCrafts/<id>.build,
+    // Writes the design copy of a spacecraft root to Worlds/<inWorld>/SpaceCrafts/<id>.build,
     // with the game's version; asks for the focused vehicle's thumbnail first.
-    engine::Result<void> SaveSpaceCraftBuildData(engine::GameObject& root, const std::string& worldName);
+    engine::Result<void> SaveSpaceCraftBuildData(engine::GameObject& root, const std::string& inWorld);
 
 private:
     void ReportUnreadableWorld(const std::string& path, const std::string& reason);

@@ -135,7 +135,7 @@ TEST_F(WorldTool, TheFlightSceneOpensOnTheLaunchedSpacecraftAndSavesTheWorldWhen
     EXPECT_EQ(world["spacecrafts"][0]["build_name"], "Sky Hopper");
     EXPECT_EQ(world["spacecrafts"][0]["apogee"], 0.0);
     // The save on quitting wrote every planet's phase, which the launch alone does not.
-    const engine::Json file = engine::LoadJson(worldInfo()).value();
+    const engine::Json file = engine::ParseJson(engine::ReadTextFile(worldInfo()).value(), "World.info").value();
     EXPECT_FALSE(file["planets"].empty());
 }
 

@@ -127,8 +127,8 @@ protected:
     }
 
     fs::path worldInfo() const { return data("Worlds/DefaultWorld/World.info"); }
-    fs::path copy(int32_t id, const char* world = "DefaultWorld") const {
-        return data(fs::path("Worlds") / world / "SpaceCrafts" / (std::to_string(id) + ".build"));
+    fs::path copy(int32_t id, const char* worldFolder = "DefaultWorld") const {
+        return data(fs::path("Worlds") / worldFolder / "SpaceCrafts" / (std::to_string(id) + ".build"));
     }
     void WriteWorld(const World& w) { ASSERT_TRUE(WorldFile::Write(worldInfo(), w)); }
     void WriteCopy(int32_t id, const SavedRocket& design) { ASSERT_TRUE(WriteDesign(copy(id), design)); }

@@ -155,7 +155,7 @@ TEST(WorldFileTest, NumbersThatAreNotNumbersAreWrittenAsNullAndReadBackAsNaN) {
     w.spacecrafts[1].velocity.z = std::numeric_limits<double>::infinity();
     w.spacecrafts[1].rotation.x = std::numeric_limits<float>::quiet_NaN();
     ASSERT_TRUE(WorldFile::Write(path, w));
-    const engine::Json json = engine::LoadJson(path).value();
+    const engine::Json json = engine::ParseJson(engine::ReadTextFile(path).value(), "World.info").value();
     EXPECT_TRUE(json["spacecrafts"][1]["position"]["y"].is_null());
     EXPECT_TRUE(json["spacecrafts"][1]["velocity"]["z"].is_null());
     EXPECT_TRUE(json["spacecrafts"][1]["rotation"]["x"].is_null());
