@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -44,65 +46,122 @@ std::string TextOf(const fs::path& path) {
     return text ? text.value() : "<unreadable: " + text.error() + ">";
 }
 
-// Saves the world in a child process, killed after `delay` unless it is left out; true when the
-// child was still saving when it was killed.
-bool SaveInChild(const fs::path& path, const World& world, std::optional<std::chrono::microseconds> delay) {
+// Starts a child process that saves the world and ends.
+pid_t StartSave(const fs::path& path, const World& world) {
     const pid_t child = fork();
     if (child == 0) {
         const bool written = static_cast<bool>(WorldFile::Write(path, world));
         _exit(written ? 0 : 1);
     }
     EXPECT_GT(child, 0);
-    if (delay) {
-        std::this_thread::sleep_for(*delay);
-        kill(child, SIGKILL);
-    }
+    return child;
+}
+
+// Waits for the child; whether it ended by itself after a successful save.
+bool Saved(pid_t child) {
     int status = 0;
     waitpid(child, &status, 0);
-    if (!delay) {
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
-    return WIFSIGNALED(status);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Whether a save has begun to touch the disk in the world's folder: a file beside World.info (a
+// temporary file), or World.info no longer the size it had.
+bool WritingBegun(const fs::path& path, std::uintmax_t sizeBefore) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(path.parent_path(), error))
+        if (entry.path().filename() != path.filename()) return true;
+    const std::uintmax_t size = fs::file_size(path, error);
+    return !error && size != sizeBefore;
 }
 
 TEST(WorldCrashTest, ASaveKilledAtAnyMomentLeavesTheOldWorldOrTheNewOneWhole) {
     engine::test::TempDir dir;
-    const fs::path path = dir / "World.info";
     const World worlds[2] = {BigWorld(1, 0.5), BigWorld(2, 0.25)};
     // The two files as a save writes them; both read back as their worlds.
+    const fs::path probe = dir / "World.info";
     std::string texts[2];
     for (int i : {1, 0}) {
-        ASSERT_TRUE(WorldFile::Write(path, worlds[i]));
-        texts[i] = TextOf(path);
-        const WorldFile::ReadResult read = WorldFile::Read(path);
+        ASSERT_TRUE(WorldFile::Write(probe, worlds[i]));
+        texts[i] = TextOf(probe);
+        const WorldFile::ReadResult read = WorldFile::Read(probe);
         ASSERT_EQ(read.status, WorldFile::Status::Read);
         ASSERT_EQ(read.world.spacecrafts.size(), 1000u);
         EXPECT_EQ(read.world.rocket_focused_id, worlds[i].rocket_focused_id);
     }
     ASSERT_NE(texts[0], texts[1]);
 
-    // How long one save takes in a child here, so the kills spread over the whole of it.
-    const auto start = Clock::now();
-    SaveInChild(path, worlds[1], std::nullopt);
-    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
-    ASSERT_EQ(TextOf(path), texts[1]);
-
-    engine::Random random(20261225);
-    int held = 1;
-    int seen[2] = {0, 0};
-    for (int round = 0; round < 100; ++round) {
-        SCOPED_TRACE(round);
-        const int next = 1 - held;
-        const auto delay = std::chrono::microseconds(static_cast<long>(random.Range(0.0f, 1.2f) * span.count()));
-        SaveInChild(path, worlds[next], delay);
-        const std::string text = TextOf(path);
-        const int found = text == texts[held] ? held : text == texts[next] ? next : -1;
-        ASSERT_NE(found, -1) << "after a kill at " << delay.count() << " us of " << span.count()
-                             << " us the file holds neither world";
-        ++seen[found];
-        held = found;
+    // Four worlds in folders of their own are saved side by side, so the 100 kills take a quarter
+    // of the time; each save replaces the world its folder holds with the other one.
+    constexpr int kLanes = 4;
+    fs::path paths[kLanes];
+    int held[kLanes];
+    for (int lane = 0; lane < kLanes; ++lane) {
+        paths[lane] = dir / std::to_string(lane) / "World.info";
+        fs::create_directories(paths[lane].parent_path());
+        held[lane] = lane % 2;
     }
-    // The kills fell both before and after the new file replaced the old one.
+    // How long four saves side by side take here, so the kills spread over the whole of one.
+    const auto start = Clock::now();
+    pid_t first[kLanes];
+    for (int lane = 0; lane < kLanes; ++lane) first[lane] = StartSave(paths[lane], worlds[held[lane]]);
+    for (int lane = 0; lane < kLanes; ++lane) ASSERT_TRUE(Saved(first[lane]));
+    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+    for (int lane = 0; lane < kLanes; ++lane) ASSERT_EQ(TextOf(paths[lane]), texts[held[lane]]);
+
+    // Half the kills fall at a moment anywhere in the save; the other half at a moment within
+    // the first 3 ms after the save began to write to the disk, the short stretch where a
+    // careless save would leave half a file.
+    engine::Random random(20261225);
+    int seen[2] = {0, 0};
+    for (int round = 0; round < 100; round += kLanes) {
+        pid_t children[kLanes];
+        bool anywhere[kLanes];
+        std::chrono::microseconds delays[kLanes];
+        std::optional<Clock::time_point> killAt[kLanes];
+        bool done[kLanes] = {};
+        const auto begun = Clock::now();
+        for (int lane = 0; lane < kLanes; ++lane) {
+            anywhere[lane] = (round / kLanes + lane) % 2 == 0;
+            delays[lane] = std::chrono::microseconds(
+                static_cast<long>(random.Range(0.0f, 1.0f) * (anywhere[lane] ? 1.2f * span.count() : 3000.0f)));
+            if (anywhere[lane]) killAt[lane] = begun + delays[lane];
+            children[lane] = StartSave(paths[lane], worlds[1 - held[lane]]);
+        }
+        for (int left = kLanes; left > 0;) {
+            const auto now = Clock::now();
+            for (int lane = 0; lane < kLanes; ++lane) {
+                if (done[lane]) continue;
+                int status = 0;
+                if (waitpid(children[lane], &status, WNOHANG) == children[lane]) {
+                    done[lane] = true;  // the save ended before its moment came
+                    --left;
+                    continue;
+                }
+                if (!killAt[lane] && WritingBegun(paths[lane], texts[held[lane]].size())) killAt[lane] = now + delays[lane];
+                if (killAt[lane] && now >= *killAt[lane]) {
+                    kill(children[lane], SIGKILL);
+                    Saved(children[lane]);
+                    done[lane] = true;
+                    --left;
+                }
+            }
+        }
+        for (int lane = 0; lane < kLanes; ++lane) {
+            SCOPED_TRACE("kill " + std::to_string(round + lane) + (anywhere[lane] ? " anywhere in the save, " : " after writing began, ") +
+                         std::to_string(delays[lane].count()) + " us");
+            const std::string text = TextOf(paths[lane]);
+            const int next = 1 - held[lane];
+            const int found = text == texts[held[lane]] ? held[lane] : text == texts[next] ? next : -1;
+            ASSERT_NE(found, -1) << "the file holds neither world";
+            ++seen[found == held[lane] ? 0 : 1];
+            held[lane] = found;
+            // What a killed save left beside the file (its temporary file) goes, so the next
+            // round sees when its own save begins to write.
+            for (const auto& entry : fs::directory_iterator(paths[lane].parent_path()))
+                if (entry.path().filename() != paths[lane].filename()) fs::remove(entry.path());
+        }
+    }
+    // The kills fell both before the new file replaced the old one and after.
     EXPECT_GT(seen[0], 0);
     EXPECT_GT(seen[1], 0);
 }
