@@ -1,6 +1,7 @@
 #include "app/SceneList.h"
 
 #include "app/SurfaceScenes.h"
+#include "app/LaunchScene.h"
 #include "app/TitleScene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -17,6 +18,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
                     }});
     // Views of the planet surfaces, opened with --scene.
     RegisterSurfaceScenes(scenes);
+    scenes.Register("Launch", {BuildLaunchScene});
 }
 
 }  // namespace orvanta

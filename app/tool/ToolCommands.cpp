@@ -26,6 +26,9 @@ int Catalogue(const std::vector<std::string>& args);
 int ExampleDesigns(const std::vector<std::string>& args);
 // app/tool/HeightMapCommand.cpp
 int HeightMaps(const std::vector<std::string>& args);
+// app/tool/WorldCommand.cpp
+int WorldCommand(const std::vector<std::string>& args);
+int LaunchCommand(const std::vector<std::string>& args);
 
 const std::vector<Command>& Commands() {
     // One line per command, in the order --help lists them.
@@ -39,6 +42,8 @@ const std::vector<Command>& Commands() {
         {"examples", "[--into FOLDER]: build, save and picture the example designs into the shipped data", ExampleDesigns},
         {"heightmaps", "[--into FOLDER] [--size WxH] [--body NAME]: draw the planets' height maps into the shipped data",
          HeightMaps},
+        {"world", "info [--data-dir D]: the persistent world and its spacecraft as JSON", WorldCommand},
+        {"launch", "DESIGN | --persistent [--site NAME] [--data-dir D]: launch a design into the world; prints its id", LaunchCommand},
     };
     return commands;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <functional>
@@ -438,6 +439,7 @@ void JsonWriter::Signed(int64_t value) { Place(value); }
 void JsonWriter::Unsigned(uint64_t value) { Place(value); }
 void JsonWriter::Double(double value) { Place(value); }
 void JsonWriter::String(std::string_view value) { Place(std::string(value)); }
+void JsonWriter::Null() { Place(nullptr); }
 
 void JsonWriter::Float(float value) {
     // The shortest text that reads back to this float, stored as the double that text denotes,
@@ -455,6 +457,22 @@ Json JsonWriter::Take() {
 }
 
 // --- reading ------------------------------------------------------------------------------------
+
+namespace {
+
+// A number that was lost: null reads back as NaN, and so do the strings "NaN", "Infinity" and
+// "-Infinity" that other JSON writers use, as the values they name.
+std::optional<double> LostNumber(const Json& json) {
+    if (json.is_null()) return std::numeric_limits<double>::quiet_NaN();
+    if (!json.is_string()) return std::nullopt;
+    const std::string& text = json.get_ref<const std::string&>();
+    if (text == "NaN") return std::numeric_limits<double>::quiet_NaN();
+    if (text == "Infinity") return std::numeric_limits<double>::infinity();
+    if (text == "-Infinity") return -std::numeric_limits<double>::infinity();
+    return std::nullopt;
+}
+
+}  // namespace
 
 bool JsonReader::ReadBool(RecordNode node, bool& value, const KeyPath& path, Problems* problems) const {
     const Json& json = JsonOf(node);
@@ -478,6 +496,10 @@ bool JsonReader::ReadString(RecordNode node, std::string& value, const KeyPath& 
 
 bool JsonReader::ReadFloat(RecordNode node, float& value, const KeyPath& path, Problems* problems) const {
     const Json& json = JsonOf(node);
+    if (const std::optional<double> lost = LostNumber(json)) {
+        value = static_cast<float>(*lost);
+        return true;
+    }
     if (!json.is_number()) {
         ReportWrongType(problems, path, "a number", json);
         return false;
@@ -493,6 +515,10 @@ bool JsonReader::ReadFloat(RecordNode node, float& value, const KeyPath& path, P
 
 bool JsonReader::ReadDouble(RecordNode node, double& value, const KeyPath& path, Problems* problems) const {
     const Json& json = JsonOf(node);
+    if (const std::optional<double> lost = LostNumber(json)) {
+        value = *lost;
+        return true;
+    }
     if (!json.is_number()) {
         ReportWrongType(problems, path, "a number", json);
         return false;

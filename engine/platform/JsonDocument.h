@@ -41,6 +41,7 @@ public:
     void Float(float value) override;
     void Double(double value) override;
     void String(std::string_view value) override;
+    void Null() override;
 
     // The document written so far; the writer starts over.
     Json Take();

@@ -15,8 +15,8 @@ namespace {
 template <class F>
 void WriteNumber(RecordSink& out, F value, const KeyPath& path, Problems* problems) {
     if (!std::isfinite(value)) {
-        Report(problems, path, std::string(std::isnan(value) ? "nan" : "infinity") + " cannot be stored, written as 0");
-        out.Double(0.0);
+        Report(problems, path, std::string(std::isnan(value) ? "nan" : "infinity") + " cannot be stored, written as null");
+        out.Null();
     } else if constexpr (std::is_same_v<F, float>) {
         out.Float(value);
     } else {

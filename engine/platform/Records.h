@@ -14,7 +14,9 @@
 // std::vector of any of these, records, and the maths types (Vector2/3/4 and Quaternion with keys
 // x, y, z, w; Color with r, g, b, a; DoubleVector2/3 with x, y, z).
 // Floats are written in the shortest form that reads back to the same float (0.1f as 0.1), doubles
-// likewise. JSON has no NaN or infinity: such a value is written as 0 and reported.
+// likewise. JSON has no NaN or infinity: such a value is written as null and reported; null (and
+// the strings "NaN", "Infinity" and "-Infinity" other writers use) read back as NaN (and the
+// infinities), so a reader sees that the number was lost instead of a believable 0.
 //
 // Files are JSON, pretty-printed with a 2-space indent. Reading refuses containers nested deeper
 // than kMaxJsonDepth. A key that appears twice in one object keeps its first value; the later one
@@ -118,11 +120,13 @@ public:
     virtual void Bool(bool value) = 0;
     virtual void Signed(int64_t value) = 0;
     virtual void Unsigned(uint64_t value) = 0;
-    // Finite values only (the writers below turn the others into 0). A float is written in its
+    // Finite values only (the writers below turn the others into Null). A float is written in its
     // own shortest form, not in that of the double it widens to.
     virtual void Float(float value) = 0;
     virtual void Double(double value) = 0;
     virtual void String(std::string_view value) = 0;
+    // A number that was lost (NaN or an infinity).
+    virtual void Null() = 0;
 
 protected:
     ~RecordSink() = default;
@@ -130,7 +134,7 @@ protected:
 
 namespace record_detail {
 
-// A non-finite value is written as 0 and reported.
+// A non-finite value is written as null and reported.
 void WriteFloat(RecordSink& out, float value, const KeyPath& path, Problems* problems);
 void WriteDouble(RecordSink& out, double value, const KeyPath& path, Problems* problems);
 
@@ -334,7 +338,7 @@ void WriteRecord(RecordSink& out, const T& value, std::vector<std::string>* prob
 }
 
 // The pretty-printed text of a record, without a final line break. Values that JSON cannot hold
-// are written as 0 and added to `problems`.
+// are written as null and added to `problems`.
 template <class T>
 std::string RecordToText(const T& record, std::vector<std::string>* problems = nullptr) {
     return record_detail::WriteText(&record_detail::WriteTyped<T>, &record, problems);
@@ -358,7 +362,7 @@ Result<void> LoadRecord(const std::filesystem::path& path, T& record, std::vecto
 }
 
 // Writes a record file atomically, with a final line break. Values that JSON cannot hold are
-// written as 0 and logged as warnings naming the file (and added to `problems` if given).
+// written as null and logged as warnings naming the file (and added to `problems` if given).
 template <class T>
 Result<void> SaveRecord(const std::filesystem::path& path, const T& record,
                         std::vector<std::string>* problems = nullptr) {

@@ -1,10 +1,7 @@
 #include "game/world/ButtonLoadSystem.h"
 
-#include <cmath>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -13,11 +10,6 @@
 
 namespace orvanta {
 namespace {
-
-// Where the pointer is: the first finger on the screen, else the mouse.
-float PointerX() {
-    return engine::Input::touchCount() > 0 ? engine::Input::GetTouch(0).position.x : engine::Input::mousePosition().x;
-}
 
 void ShowLabels(const engine::GameObject& button, bool shown) {
     if (engine::GameObject* panel = FindListButtonParts(button).labelPanel) panel->SetActive(shown);
@@ -32,10 +24,7 @@ void ButtonLoadSystem::Load(bool manual) {
         engine::Log::Warning("List button \"" + gameObject().name() + "\" is not in a list with a LoadButtonScroll");
         return;
     }
-    if (manual) {
-        const ListDragScroll* scroll = gameObject().GetComponentInParent<ListDragScroll>();
-        if (scroll && std::fabs(PointerX() - scroll->pressPosition.x) > kClickTolerance) return;
-    }
+    if (manual && ListPressWasDrag(gameObject())) return;
     if (const engine::GameObject* previous = list->SelectedCraft.get()) ShowLabels(*previous, true);
     ShowLabels(gameObject(), false);
     list->SelectedCraft = &gameObject();

@@ -6,9 +6,6 @@ namespace orvanta {
 
 class ButtonLoadSystem : public engine::Component {
 public:
-    // Pixels the pointer may move sideways between the press on the list and the click.
-    static inline constexpr float kClickTolerance = 10.0f;
-
     // Selects this button in its list: the previously selected button shows its labels again,
     // this one hides them and becomes the list's SelectedCraft, and its name goes into the
     // list's rename field. With `manual` (a click of the player), a click whose pointer is more

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/math/Color.h"
 #include "engine/platform/Log.h"
@@ -101,6 +102,15 @@ GameObject* CallScene::ShowFadeText(std::string text, bool checkMark) {
         }
     }
     return &copy;
+}
+
+void CallScene::SimpleLoad(const std::string& SceneName) {
+    engine::World* world = engine::World::currentOrNull();
+    if (!world) {
+        Log::Error("CallScene: scene \"" + SceneName + "\" not loaded: there is no running world");
+        return;
+    }
+    world->scenes().LoadScene(SceneName);
 }
 
 GameObject* CallScene::GenerateFadeText(std::string_view textid) {

@@ -47,6 +47,13 @@ public:
     // The picture of the check mark shown by GenerateFadeTextCheckMark.
     engine::Sprite CheckmarkSprite;
 
+    // --- scene changes ------------------------------------------------------------------------
+    // Loads the named scene at the end of this frame, without the loading screen (an unknown name
+    // is logged and changes nothing).
+    static void SimpleLoad(const std::string& SceneName);
+    // Opens the planner on its start panel.
+    static void goToRocketsPlanner() { SimpleLoad("Planner"); }
+
     // --- messages ---------------------------------------------------------------------------
     // Each needs "SceneController" with a CallScene, the object the message goes under and the
     // template; without one of them nothing is shown, the reason is logged and null returned.

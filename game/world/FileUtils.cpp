@@ -41,15 +41,19 @@ std::optional<std::vector<uint8_t>> FileUtils::StreamingAssetsReadAllBytes(std::
 void FileUtils::CopyDirectory(const fs::path& sourceDir, const fs::path& destDir) {
     fs::create_directories(destDir);
     std::vector<fs::path> subfolders;
+    std::vector<fs::path> files;
     for (const fs::directory_entry& entry : fs::directory_iterator(sourceDir)) {
         // A linked folder is not followed: a link back up the tree would copy without end.
         if (entry.is_directory()) {
             if (!entry.is_symlink()) subfolders.push_back(entry.path());
         } else if (entry.is_regular_file()) {
-            ReplaceFile(entry.path(), destDir / entry.path().filename());
+            files.push_back(entry.path());
         }
     }
+    // Subfolders first: a world's World.info, which names the design copies in SpaceCrafts/, is
+    // replaced only after they are, so a copy cut short never leaves it naming copies not there.
     for (const fs::path& folder : subfolders) CopyDirectory(folder, destDir / folder.filename());
+    for (const fs::path& file : files) ReplaceFile(file, destDir / file.filename());
 }
 
 }  // namespace orvanta

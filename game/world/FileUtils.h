@@ -19,8 +19,8 @@ public:
     static std::optional<std::string> StreamingAssetsReadAllText(std::string_view filename);
     static std::optional<std::vector<uint8_t>> StreamingAssetsReadAllBytes(std::string_view filename);
 
-    // Copies a folder tree, merging: creates destDir (and missing parents), copies every file of
-    // sourceDir over the file of the same name, and every subfolder recursively. Files of the
+    // Copies a folder tree, merging: creates destDir (and missing parents), copies every subfolder
+    // recursively, then every file of sourceDir over the file of the same name. Files of the
     // destination without a counterpart stay. Each file is replaced atomically. Errors (a missing
     // source, access denied) are thrown as std::filesystem::filesystem_error.
     static void CopyDirectory(const std::filesystem::path& sourceDir, const std::filesystem::path& destDir);

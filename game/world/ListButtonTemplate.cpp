@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/math/Color.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Sprite.h"
@@ -217,6 +218,14 @@ void ListDragScroll::RecomputeScrollLimit() {
     scroll->StopMovement();
     const Vector2 n = scroll->normalizedPosition();
     scroll->setNormalizedPosition({engine::Mathf::Clamp01(n.x), engine::Mathf::Clamp01(n.y)});
+}
+
+bool ListPressWasDrag(const GameObject& button) {
+    const ListDragScroll* scroll = button.GetComponentInParent<ListDragScroll>();
+    if (!scroll) return false;
+    const float x = engine::Input::touchCount() > 0 ? engine::Input::GetTouch(0).position.x
+                                                    : engine::Input::mousePosition().x;
+    return std::fabs(x - scroll->pressPosition.x) > kListClickTolerance;
 }
 
 // --- the list ------------------------------------------------------------------------------------

@@ -77,6 +77,14 @@ public:
     void RecomputeScrollLimit();
 };
 
+// Pixels the pointer may move sideways between the press on a list and the click of one of its
+// buttons; farther, the press was a drag of the list.
+inline constexpr float kListClickTolerance = 10.0f;
+// Whether the press that ends now on the button was a drag of the list it is in: the pointer (the
+// first finger on the screen, else the mouse) is more than kListClickTolerance sideways from
+// where the press on the list began. False for a button outside a dragged list.
+bool ListPressWasDrag(const engine::GameObject& button);
+
 struct CraftList {
     engine::GameObject* viewport = nullptr;
     engine::GameObject* container = nullptr;  // "LoadCraftsButtons"

@@ -372,7 +372,7 @@ TEST(JsonFloatTest, DoublesUseTheShortestFormToo) {
     EXPECT_THAT(text, HasSubstr("\"z\": -2.5e-310\n"));
 }
 
-TEST(JsonFloatTest, NonFiniteValuesAreWrittenAsZeroAndReported) {
+TEST(JsonFloatTest, NonFiniteValuesAreWrittenAsNullAndReported) {
     Sample s;
     s.mass = std::numeric_limits<float>::quiet_NaN();
     s.pos.z = -std::numeric_limits<float>::infinity();
@@ -380,14 +380,57 @@ TEST(JsonFloatTest, NonFiniteValuesAreWrittenAsZeroAndReported) {
     s.tanks = {{"C", std::numeric_limits<float>::quiet_NaN()}};
     std::vector<std::string> problems;
     const Json json = ToJson(s, &problems);
-    EXPECT_THAT(problems, ElementsAre("mass: nan cannot be stored, written as 0",
-                                      "tanks[0].amount: nan cannot be stored, written as 0",
-                                      "pos.z: infinity cannot be stored, written as 0",
-                                      "orbitPos.x: infinity cannot be stored, written as 0"));
-    EXPECT_EQ(json["mass"], 0.0);
-    EXPECT_EQ(json["pos"]["z"], 0.0);
-    EXPECT_EQ(json["orbitPos"]["x"], 0.0);
-    EXPECT_THAT(DumpJson(json), Not(HasSubstr("null")));
+    EXPECT_THAT(problems, ElementsAre("mass: nan cannot be stored, written as null",
+                                      "tanks[0].amount: nan cannot be stored, written as null",
+                                      "pos.z: infinity cannot be stored, written as null",
+                                      "orbitPos.x: infinity cannot be stored, written as null"));
+    EXPECT_TRUE(json["mass"].is_null());
+    EXPECT_TRUE(json["pos"]["z"].is_null());
+    EXPECT_TRUE(json["orbitPos"]["x"].is_null());
+    EXPECT_TRUE(json["tanks"][0]["amount"].is_null());
+    // Still one valid document, which reads back with the lost numbers as NaN.
+    const Result<Json> parsed = ParseJson(DumpJson(json), "nan.json");
+    ASSERT_TRUE(parsed) << parsed.error();
+    Sample back;
+    problems.clear();
+    FromJson(parsed.value(), back, &problems);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_TRUE(std::isnan(back.mass));
+    EXPECT_TRUE(std::isnan(back.pos.z));
+    EXPECT_TRUE(std::isnan(back.orbitPos.x));
+    EXPECT_TRUE(std::isnan(back.tanks[0].amount));
+    EXPECT_EQ(back.pos.x, s.pos.x);
+}
+
+TEST(JsonFloatTest, NullAndTheNamesOfNonFiniteNumbersReadAsThoseNumbers) {
+    struct Case {
+        const char* text;  // the JSON value of "mass" and of "orbitPos.y"
+        double expected;   // NaN: any NaN
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {{"null", nan}, {R"("NaN")", nan}, {R"("Infinity")", inf}, {R"("-Infinity")", -inf}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Sample s;
+        std::vector<std::string> problems;
+        const std::string text = std::string(R"({"mass": )") + c.text + R"(, "orbitPos": {"y": )" + c.text + "}}";
+        FromJson(ParseJson(text, "special.json").value(), s, &problems);
+        EXPECT_TRUE(problems.empty());
+        if (std::isnan(c.expected)) {
+            EXPECT_TRUE(std::isnan(s.mass));
+            EXPECT_TRUE(std::isnan(s.orbitPos.y));
+        } else {
+            EXPECT_EQ(s.mass, static_cast<float>(c.expected));
+            EXPECT_EQ(s.orbitPos.y, c.expected);
+        }
+    }
+    // Other strings are still the wrong type.
+    Sample s;
+    std::vector<std::string> problems;
+    FromJson(ParseJson(R"({"mass": "nan"})", "special.json").value(), s, &problems);
+    EXPECT_THAT(problems, ElementsAre("mass: expected a number, found string"));
+    EXPECT_EQ(s.mass, Sample{}.mass);
 }
 
 TEST(JsonParseTest, MalformedInputNamesFileLineAndColumn) {
@@ -598,7 +641,7 @@ TEST_F(JsonFileTest, ValueProblemsAreLoggedWithTheFile) {
     log.clear();
     s.mass = std::numeric_limits<float>::quiet_NaN();
     ASSERT_TRUE(SaveRecord(path, s));
-    EXPECT_THAT(log.lines(), ElementsAre("Warning: " + path.string() + ": mass: nan cannot be stored, written as 0"));
+    EXPECT_THAT(log.lines(), ElementsAre("Warning: " + path.string() + ": mass: nan cannot be stored, written as null"));
 }
 
 TEST_F(JsonFileTest, FailedSaveKeepsTheOldFile) {

@@ -55,6 +55,22 @@ inline std::vector<std::string> FilesUnder(const fs::path& folder) {
     return files;
 }
 
+// A design of `parts` probes (command parts) one above the other, the first the root.
+inline SavedRocket ProbeDesign(const std::string& name, int parts = 1) {
+    SavedRocket design;
+    design.name = name;
+    design.version_number = "1.0.0";
+    for (int i = 1; i <= parts; ++i) {
+        Parts probe;
+        probe.name = "Probe";
+        probe.id = i;
+        probe.id_father = i == 1 ? -1 : 1;
+        probe.pos = {0.0f, static_cast<float>(i), 0.0f};
+        design.Parts.push_back(probe);
+    }
+    return design;
+}
+
 class DesignLibraryScene : public ::testing::Test {
 protected:
     DesignLibraryScene() {

@@ -36,20 +36,7 @@ namespace {
 using engine::GameObject;
 
 // A design file with `parts` probes.
-std::string DesignText(const std::string& name, int parts) {
-    SavedRocket design;
-    design.name = name;
-    design.version_number = "1.0.0";
-    for (int i = 1; i <= parts; ++i) {
-        Parts probe;
-        probe.name = "Probe";
-        probe.id = i;
-        probe.id_father = i == 1 ? -1 : 1;
-        probe.pos = {0.0f, static_cast<float>(i), 0.0f};
-        design.Parts.push_back(probe);
-    }
-    return DesignToText(design);
-}
+std::string DesignText(const std::string& name, int parts) { return DesignToText(ProbeDesign(name, parts)); }
 
 class ListTest : public DesignLibraryScene {
 protected:

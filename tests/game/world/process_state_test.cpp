@@ -12,6 +12,8 @@
 #include "game/ui/UITouched.h"
 #include "game/world/CallScene.h"
 #include "game/world/GameFolders.h"
+#include "game/world/MissionManager.h"
+#include "game/world/RocketGenerator.h"
 #include "game/world/SpacecraftThumb.h"
 #include "game/world/ThumbTaker.h"
 #include "game/world/WorldManager.h"
@@ -28,6 +30,10 @@ TEST(ProcessState, EveryProcessWideFieldOfTheGameStartsAgain) {
     CallScene::FailureCause = "water";
     UITouched::UIT = UITouched::LastUIT = UITouched::UITD = true;
     WorldManager::worldName = "Quicksave";
+    RocketGenerator::launchLocationName = "Baikonur";
+    RocketGenerator::rocketName = "Hopper";
+    RocketGenerator::rocketIsPersistent = true;
+    MissionManager::missionInt = 4;
     GameFolders::firstTimeInGame = true;
     RocketController::ControlMode = RocketController::ControlModes::RCS;
     RocketManagement::SimulationTime = 50.0f;
@@ -48,6 +54,10 @@ TEST(ProcessState, EveryProcessWideFieldOfTheGameStartsAgain) {
     EXPECT_EQ(CallScene::FailureCause, "soil");
     EXPECT_FALSE(UITouched::UIT || UITouched::LastUIT || UITouched::UITD);
     EXPECT_EQ(WorldManager::worldName, "DefaultWorld");
+    EXPECT_EQ(RocketGenerator::launchLocationName, "Alcantara");
+    EXPECT_FALSE(RocketGenerator::rocketName.has_value());
+    EXPECT_FALSE(RocketGenerator::rocketIsPersistent);
+    EXPECT_EQ(MissionManager::missionInt, 0);
     EXPECT_FALSE(GameFolders::firstTimeInGame);
     EXPECT_EQ(RocketController::ControlMode, RocketController::ControlModes::Normal);
     EXPECT_EQ(RocketManagement::SimulationTime, 0.0f);

@@ -1,0 +1,144 @@
+// orvanta-tool launch and world info on a fresh data folder: launching the shipped example designs
+// into the world, the world as JSON, and the failures that write nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/platform/Files.h"
+#include "engine/platform/JsonDocument.h"
+#include "tests/support/RunCommand.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::test::CommandResult;
+
+class WorldTool : public ::testing::Test {
+protected:
+    WorldTool() {
+        fs::create_directories(data / "Rockets" / "Saves");
+        fs::copy_file(fs::path(ORVANTA_SOURCE_ASSETS) / "Rockets" / "Saves" / "Sky Hopper.build",
+                      data / "Rockets" / "Saves" / "Sky Hopper.build");
+    }
+
+    // Standard output only (what a script reads), or both streams together.
+    CommandResult Out(const std::string& arguments) const { return engine::test::RunCommand("(" + Line(arguments) + " 2>/dev/null)"); }
+    CommandResult Run(const std::string& arguments) const { return engine::test::RunCommand(Line(arguments)); }
+    std::string Line(const std::string& arguments) const {
+        return std::string(ORVANTA_TOOL) + " " + arguments + " --data-dir '" + data.string() + "'";
+    }
+    engine::Json Json(const CommandResult& run) const {
+        auto parsed = engine::ParseJson(run.output, "tool output");
+        EXPECT_TRUE(parsed.ok()) << run.output;
+        return parsed.ok() ? parsed.value() : engine::Json();
+    }
+    fs::path worldInfo() const { return data / "Worlds" / "DefaultWorld" / "World.info"; }
+
+    engine::test::TempDir dir;
+    fs::path data = dir / "Orvanta";
+};
+
+TEST_F(WorldTool, LaunchesWriteTheWorldThatWorldInfoShows) {
+    const CommandResult first = Out("launch 'Sky Hopper'");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_EQ(Json(first)["id"], 1);
+    EXPECT_EQ(Json(first)["site"], "Alcantara");
+    const CommandResult second = Out("launch 'Sky Hopper' --site Kourou");
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_EQ(Json(second)["id"], 2);
+    // The same pad again: the spacecraft standing there leaves the world.
+    ASSERT_EQ(Json(Out("launch 'Sky Hopper' --site Kourou"))["id"], 3);
+
+    const CommandResult info = Out("world info");
+    ASSERT_EQ(info.exitCode, 0) << info.output;
+    const engine::Json world = Json(info);
+    EXPECT_TRUE(world["exists"].get<bool>());
+    EXPECT_EQ(world["focus_id"], 3);
+    EXPECT_EQ(world["last_launch"]["design"], "Sky Hopper");
+    EXPECT_EQ(world["last_launch"]["site"], "Kourou");
+    EXPECT_FALSE(world["last_launch"]["persistent"].get<bool>());
+    EXPECT_EQ(world["mission"], 0);
+    ASSERT_EQ(world["spacecrafts"].size(), 2u);
+    const engine::Json& craft = world["spacecrafts"][1];
+    EXPECT_EQ(craft["id"], 3);
+    EXPECT_EQ(craft["launch_id"], 3);
+    EXPECT_EQ(craft["build_name"], "Sky Hopper");
+    EXPECT_TRUE(craft["accomplishments"].empty());
+    EXPECT_EQ(craft["state"], "Landed");
+    EXPECT_EQ(craft["reference_planet"], "Earth");
+    EXPECT_EQ(craft["throttle"], 8.0);
+    EXPECT_TRUE(craft["design_copy"].get<bool>());
+    for (const char* key : {"position", "velocity", "rotation"}) EXPECT_TRUE(craft[key].contains("z")) << key;
+    EXPECT_EQ(world["spacecrafts"][0]["id"], 1);
+    EXPECT_TRUE(fs::exists(data / "Worlds" / "DefaultWorld" / "SpaceCrafts" / "2.build"));
+}
+
+TEST_F(WorldTool, ALaunchThatCannotBeMadeSaysWhyAndWritesNothing) {
+    struct Case {
+        const char* arguments;
+        int exitCode;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"launch Nowhere", 1, "there is no design \"Nowhere\""},
+        {"launch --persistent", 1, "Persistent.build"},
+        {"launch 'Sky Hopper' --site Atlantis", 2, "no launch site \"Atlantis\""},
+        {"launch", 2, "usage: orvanta-tool launch"},
+        {"launch 'Sky Hopper' --persistent", 2, "usage: orvanta-tool launch"},
+        {"world", 2, "usage: orvanta-tool world"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CommandResult run = Run(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(data / "Worlds"));
+    }
+}
+
+TEST_F(WorldTool, WorldInfoOfNoWorldAnUnreadableOneAndOneWithALostNumber) {
+    const engine::Json none = Json(Out("world info"));
+    EXPECT_FALSE(none["exists"].get<bool>());
+    EXPECT_TRUE(none["spacecrafts"].empty());
+
+    fs::create_directories(worldInfo().parent_path());
+    ASSERT_TRUE(engine::WriteFileAtomic(worldInfo(), R"({"spacecrafts": [{"id": 4, "position": {"x": null}}]})"));
+    const engine::Json lost = Json(Out("world info"));
+    EXPECT_TRUE(lost["spacecrafts"][0]["position"]["x"].is_null());
+    EXPECT_FALSE(lost["spacecrafts"][0]["design_copy"].get<bool>());
+
+    ASSERT_TRUE(engine::WriteFileAtomic(worldInfo(), "{\"spacecrafts\": ["));
+    const CommandResult bad = Run("world info");
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.output.find(worldInfo().string()), std::string::npos) << bad.output;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorldTool, TheFlightSceneOpensOnTheLaunchedSpacecraftAndSavesTheWorldWhenTheGameQuits) {
+    ASSERT_EQ(Out("launch 'Sky Hopper'").exitCode, 0);
+    const CommandResult game = engine::test::RunCommand(std::string(ORVANTA_EXE) +
+                                                        " --headless --scene Launch --frames 5 --fixed-dt 0.02 --data-dir '" +
+                                                        data.string() + "'");
+    ASSERT_EQ(game.exitCode, 0) << game.output;
+    EXPECT_EQ(game.output.find("Error"), std::string::npos) << game.output;
+    EXPECT_EQ(game.output.find("Scene 'Planner'"), std::string::npos) << game.output;
+
+    const engine::Json world = Json(Out("world info"));
+    ASSERT_EQ(world["spacecrafts"].size(), 1u);
+    EXPECT_EQ(world["focus_id"], 1);
+    EXPECT_EQ(world["spacecrafts"][0]["build_name"], "Sky Hopper");
+    // Held still on its pad it stands on a radial orbit: apoapsis where it stands, periapsis 0.
+    EXPECT_GT(world["spacecrafts"][0]["apogee"].get<double>(), 6e5);  // the home planet's radius is 637.1 km
+    EXPECT_NEAR(world["spacecrafts"][0]["perigee"].get<double>(), 0.0, 1.0);
+    // The save on quitting wrote every planet's phase, which the launch alone does not.
+    const engine::Json file = engine::ParseJson(engine::ReadTextFile(worldInfo()).value(), "World.info").value();
+    EXPECT_FALSE(file["planets"].empty());
+}
+
+}  // namespace
