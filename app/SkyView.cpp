@@ -42,7 +42,7 @@ struct NamedView {
 // Camera heights and sun heights of the standard pictures.
 const NamedView kViews[] = {
     {"pad-noon", {kIslandHeight, 62.0, 150.0, 8.0, 45.0, 8.0, true}},
-    {"pad-sunset", {kIslandHeight, 1.0, 12.0, 6.0, 45.0, 6.0, true}},
+    {"pad-sunset", {kIslandHeight, 0.3, 12.0, 6.0, 45.0, 6.0, true}},
     {"limb-sunrise", {200000.0, -38.5, 0.0, -30.0, 0.0, 0.0, true}},
     {"eclipse", {200000.0, -42.0, 0.0, -33.0, 0.0, 0.0, true}},
     {"sea", {500.0, 22.0, 0.0, -8.0, 0.0, 0.0, true}},

@@ -1,6 +1,7 @@
 // The air around a planet, drawn on the atmosphere shell (a sphere of radius _fOuterRadius in its
 // own units, the planet's sea level at _fInnerRadius): single scattering of sunlight by air
-// (Rayleigh, blue) and haze (Mie, the glow around the sun), integrated per pixel along the view ray
+// (Rayleigh, blue) and haze (Mie, the glow around the sun), dimmed by both and by the ozone's
+// absorption (_cOzone, per unit of optical depth, following the air's density), integrated per pixel along the view ray
 // inside the shell and above the ground. The light reaching each sample is dimmed by the air it
 // crossed, so the sky is blue by day, red low over the horizon at sunset, a thin bright ring seen
 // edge-on from space and black above. Ground seen through the air gets the light the air adds and
@@ -30,6 +31,7 @@
 //! property _G float -0.95
 //! property _G2 float 0.9025
 //! property _fExposure float 2.5
+//! property _cOzone color 0.11 0.145 0.032 0
 
 #ifdef VERTEX
 layout(location = 0) in vec3 a_position;
@@ -71,6 +73,7 @@ uniform float _Samples;
 uniform float _G;
 uniform float _G2;
 uniform float _fExposure;
+uniform vec4 _cOzone;
 
 out vec4 o_color;
 
@@ -129,7 +132,9 @@ void main() {
     vec3 start = eye + ray * near;
     float pathLength = far - near;
 
-    vec3 extinction = _cInvWaveLength.rgb * _fKr4PI + _fKm4PI;
+    // Ozone absorbs orange and green light without scattering it: the sky overhead stays blue at
+    // dusk and the light of a low sun turns red.
+    vec3 extinction = _cInvWaveLength.rgb * _fKr4PI + _fKm4PI + _cOzone.rgb;
     // Optical depth between the start and a point on the path, measured along whichever way leaves
     // the air without crossing the planet.
     float startDepth = hitsGround ? OpticalDepth(start, -ray) : OpticalDepth(start, ray);

@@ -1,7 +1,8 @@
 #pragma once
 // The sea patch's mesh: a flat disc facing up (+y), in metres, with rings that grow apart with the
 // distance from the centre, so that once laid onto the sea's sphere (the sea shader does that) the
-// straight edges between vertices stay within a few centimetres of it out to the horizon.
+// straight edges between vertices sag below it by less than a ten-thousandth of their distance out
+// to the horizon seen from 10 km.
 #include <memory>
 
 namespace engine {
