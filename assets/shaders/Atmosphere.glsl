@@ -88,6 +88,10 @@ float Scale(float cosine) {
 
 float Density(float height) { return exp(_fScaleOverScaleDepth * (_fInnerRadius - height)); }
 
+// The ground a hair below the sea level: rays grazing the horizon that miss the sea's mesh (its
+// straight edges sag a little below the sphere) pass as sky, not as dark ground.
+float GroundRadius() { return _fInnerRadius * 0.9999; }
+
 // Optical depth from p along the unit direction d out of the air. A path that first goes down is
 // split at its lowest point, so the fit is only used for upward paths; one through the planet is
 // blocked.
@@ -96,7 +100,7 @@ float OpticalDepth(vec3 p, vec3 d) {
     float c = dot(p, d) / h;
     if (c >= 0.0) return Density(h) * Scale(c);
     float lowest = h * sqrt(max(1.0 - c * c, 0.0));
-    if (lowest < _fInnerRadius) return kBlocked;
+    if (lowest < GroundRadius()) return kBlocked;
     return 2.0 * Density(lowest) * Scale(0.0) - Density(h) * Scale(-c);
 }
 
@@ -123,10 +127,7 @@ void main() {
     if (air.x > air.y || air.y <= 0.0) discard;
     float near = max(air.x, 0.0);
     float far = air.y;
-    // The ground a hair below the sea level: rays grazing the horizon that miss the sea's mesh (its
-    // straight edges sag a little below the sphere) are sky, not dark ground.
-    float groundRadius = _fInnerRadius * 0.9999;
-    vec2 ground = Sphere(eye, ray, groundRadius * groundRadius);
+    vec2 ground = Sphere(eye, ray, GroundRadius() * GroundRadius());
     bool hitsGround = ground.x <= ground.y && ground.x > 0.0;
     if (hitsGround) far = min(far, ground.x);
     vec3 start = eye + ray * near;
