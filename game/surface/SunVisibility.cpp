@@ -37,7 +37,6 @@ engine::Color SunVisibility::Tint(const engine::Vector3& forward, const engine::
         const float b = std::sin(C * engine::Mathf::Deg2Rad) * r.magnitude();
         k = engine::Mathf::Clamp01((atmosphereHeight + oceanRadius - b) / atmosphereHeight);
     }
-    if (!std::isfinite(k)) k = 0.0f;
     return {1.0f - 0.01999998f * k, 1.0f - 0.45f * k, 1.0f - 0.78f * k, 1.0f};
 }
 

@@ -3,6 +3,8 @@
 // made of it. Skipped where no offscreen OpenGL context can be made.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "app/SkyView.h"
 #include "engine/core/World.h"
 #include "engine/platform/Png.h"
@@ -73,6 +75,27 @@ TEST(SkyPictureTest, AtNoonThePadHasABlueSkyPalerTowardsTheHorizon) {
     EXPECT_TRUE(p.state.sunVisible);
     EXPECT_EQ(p.state.cullingMask, 0x23400u);
     EXPECT_TRUE(p.state.seaShown);
+}
+
+// The sky's smooth gradient is dithered: no steps of more than a few levels from row to row, and
+// along a row neighbouring pixels mostly differ by a level instead of forming bands of one colour.
+TEST(SkyPictureTest, TheSkyIsDitheredInsteadOfBanded) {
+    SkyPicture p("pad-noon");
+    SKIP_WITHOUT_PICTURE(p);
+    int differing = 0, pairs = 0, longestBand = 0;
+    for (int y = 5; y < 90; ++y) {
+        EXPECT_LE(std::abs(p.At(200, y).b - p.At(200, y + 1).b), 4) << y;
+        int band = 1;
+        for (int x = 0; x + 1 < 320; ++x, ++pairs) {
+            const Rgb a = p.At(x, y), b = p.At(x + 1, y);
+            const bool same = a.r == b.r && a.g == b.g && a.b == b.b;
+            band = same ? band + 1 : 1;
+            longestBand = std::max(longestBand, band);
+            differing += !same;
+        }
+    }
+    EXPECT_GT(differing, pairs / 2);
+    EXPECT_LT(longestBand, 30);
 }
 
 TEST(SkyPictureTest, AtSunsetTheHorizonBySunIsOrangeUnderABlueSky) {
