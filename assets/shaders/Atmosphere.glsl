@@ -95,13 +95,18 @@ float GroundRadius() { return _fInnerRadius * 0.9999; }
 // Optical depth from p along the unit direction d out of the air. A path that first goes down is
 // split at its lowest point, so the fit is only used for upward paths; one through the planet is
 // blocked.
-float OpticalDepth(vec3 p, vec3 d) {
-    float h = length(p);
+// The point's height h and the density there are passed in, as the caller has them already.
+float OpticalDepth(vec3 p, float h, float density, vec3 d) {
     float c = dot(p, d) / h;
-    if (c >= 0.0) return Density(h) * Scale(c);
+    if (c >= 0.0) return density * Scale(c);
     float lowest = h * sqrt(max(1.0 - c * c, 0.0));
     if (lowest < GroundRadius()) return kBlocked;
-    return 2.0 * Density(lowest) * Scale(0.0) - Density(h) * Scale(-c);
+    return 2.0 * Density(lowest) * Scale(0.0) - density * Scale(-c);
+}
+
+float OpticalDepth(vec3 p, vec3 d) {
+    float h = length(p);
+    return OpticalDepth(p, h, Density(h), d);
 }
 
 // Distances along the ray to where it enters and leaves a sphere around the centre (x > y: none).
@@ -140,17 +145,19 @@ void main() {
     // the air without crossing the planet.
     float startDepth = hitsGround ? OpticalDepth(start, -ray) : OpticalDepth(start, ray);
 
-    int count = max(int(_Samples), 1) * 4;  // a pixel's path needs more steps than a vertex's
+    int count = max(int(_Samples), 1) * 2;  // a pixel's path wants more steps than a vertex's
     float step = pathLength / float(count);
     vec3 inScattered = vec3(0.0);
     for (int i = 0; i < 64; ++i) {
         if (i >= count) break;
         vec3 p = start + ray * (step * (float(i) + 0.5));
         float h = length(p);
-        float toCamera = hitsGround ? OpticalDepth(p, -ray) - startDepth : startDepth - OpticalDepth(p, ray);
-        float toLight = OpticalDepth(p, toSun);
+        float density = Density(h);
+        float toCamera = hitsGround ? OpticalDepth(p, h, density, -ray) - startDepth
+                                    : startDepth - OpticalDepth(p, h, density, ray);
+        float toLight = OpticalDepth(p, h, density, toSun);
         vec3 attenuation = exp(-(max(toCamera, 0.0) + toLight) * extinction);
-        inScattered += attenuation * (Density(h) * step * _fScale);
+        inScattered += attenuation * (density * step * _fScale);
     }
     vec3 end = start + ray * pathLength;
     float viewDepth = hitsGround ? OpticalDepth(end, -ray) - startDepth : startDepth - OpticalDepth(end, ray);
