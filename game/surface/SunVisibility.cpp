@@ -1,6 +1,8 @@
 #include "game/surface/SunVisibility.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "engine/core/Transform.h"
@@ -20,7 +22,7 @@ float SunVisibility::AngleBetween(const engine::Vector3& a, const engine::Vector
     const double lengths = static_cast<double>(a.magnitude()) * b.magnitude();
     if (lengths < 1e-15) return 0.0f;
     const double cosine = std::clamp(static_cast<double>(engine::Vector3::Dot(a, b)) / lengths, -1.0, 1.0);
-    return static_cast<float>(std::acos(cosine) * 180.0 / 3.14159265358979323846);
+    return static_cast<float>(std::acos(cosine) * 180.0 / std::numbers::pi);
 }
 
 engine::Color SunVisibility::Tint(const engine::Vector3& forward, const engine::Vector3& r, float depthInAir,
@@ -62,7 +64,7 @@ bool SunVisibility::SunCovered() {
         // A camera inside the planet's radius (below the top of the solid sphere, as at sea level
         // where the ground is higher) sees it fill half the sky: covered below the horizon.
         const double ratio = distance > 0.0 ? std::min(body->Radius / distance, 1.0) : 1.0;
-        if (alpha < std::asin(ratio) * 180.0 / 3.14159265358979323846) return true;
+        if (alpha < std::asin(ratio) * 180.0 / std::numbers::pi) return true;
     }
     return false;
 }
