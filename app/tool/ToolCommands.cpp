@@ -29,6 +29,8 @@ int HeightMaps(const std::vector<std::string>& args);
 // app/tool/WorldCommand.cpp
 int WorldCommand(const std::vector<std::string>& args);
 int LaunchCommand(const std::vector<std::string>& args);
+// app/tool/SkyCommand.cpp
+int Sky(const std::vector<std::string>& args);
 
 const std::vector<Command>& Commands() {
     // One line per command, in the order --help lists them.
@@ -44,6 +46,7 @@ const std::vector<Command>& Commands() {
          HeightMaps},
         {"world", "info [--data-dir D]: the persistent world and its spacecraft as JSON", WorldCommand},
         {"launch", "DESIGN | --persistent [--site NAME] [--data-dir D]: launch a design into the world; prints its id", LaunchCommand},
+        {"sky", "--view NAME | --altitude M --sun DEG --yaw DEG --pitch DEG, --out FILE: picture the sky and sea offscreen", Sky},
     };
     return commands;
 }

@@ -111,6 +111,8 @@ struct StateCache {
         glDepthMask(GL_FALSE);
         if (mode == BlendMode::Alpha)
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        else if (mode == BlendMode::Premultiplied)
+            glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         else
             glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
     }

@@ -98,6 +98,7 @@ ShaderInfo ShaderLibrary::Parse(std::string_view name, std::string_view text) {
             if (mode == "opaque") info.blend = BlendMode::Opaque;
             else if (mode == "alpha") info.blend = BlendMode::Alpha;
             else if (mode == "additive") info.blend = BlendMode::Additive;
+            else if (mode == "premultiplied") info.blend = BlendMode::Premultiplied;
             else ok = false;
             if (ok && info.blend != BlendMode::Opaque && info.queue == 2000) info.queue = 3000;
         } else if (key == "queue") {

@@ -3,7 +3,9 @@
 // time). Each file holds both stages, between "#ifdef VERTEX" and "#ifdef FRAGMENT", written in
 // GLSL 3.30 core that a GLES 3 build shares: the version line is added when a program is built.
 // Lines starting with "//!" describe the program to the engine:
-//   //! blend opaque | alpha | additive      how it mixes with what is behind it
+//   //! blend opaque | alpha | additive | premultiplied   how it mixes with what is behind it
+//                                        (premultiplied: colour + behind x (1 - alpha), for light
+//                                        that both adds and dims, such as air in front of the ground)
 //   //! queue N                              drawing order (2000 opaque, 3000 transparent)
 //   //! cull back | off                      which faces are skipped
 //   //! property NAME float V                a named value and its default
@@ -19,7 +21,7 @@
 
 namespace engine {
 
-enum class BlendMode { Opaque, Alpha, Additive };
+enum class BlendMode { Opaque, Alpha, Additive, Premultiplied };
 enum class ShaderDialect { Desktop330, Gles300 };
 
 struct ShaderProperty {

@@ -16,6 +16,8 @@ public:
     // The body whose sphere of influence the focused vehicle is in; vehicle positions are relative
     // to its centre.
     static engine::Ref<engine::GameObject> NearestPlanet;
+    // The sun is not hidden behind a planet as seen from the camera (solar heating only then).
+    static bool sunVisibility;
 };
 
 }  // namespace orvanta

@@ -23,7 +23,9 @@ TEST(ShaderLibraryTest, TheGameShadersAreCarriedInTheBinaryWithTheirSettings) {
     };
     const Case cases[] = {{"Lit", BlendMode::Opaque, 2000},      {"Unlit", BlendMode::Opaque, 2000},
                           {"VertexColor", BlendMode::Opaque, 2000}, {"Transparent", BlendMode::Alpha, 3000},
-                          {"Additive", BlendMode::Additive, 3000}, {"Overlay", BlendMode::Alpha, 4000}};
+                          {"Additive", BlendMode::Additive, 3000}, {"Overlay", BlendMode::Alpha, 4000},
+                          {"Atmosphere", BlendMode::Premultiplied, 2900}, {"Sea", BlendMode::Opaque, 2000},
+                          {"LensFlare", BlendMode::Additive, 4000}};
     for (const Case& c : cases) {
         const ShaderInfo* s = ShaderLibrary::Find(c.name);
         ASSERT_TRUE(s) << c.name;
@@ -68,6 +70,11 @@ TEST(ShaderLibraryTest, DescriptionLinesAreReadAndBrokenOnesReported) {
     EXPECT_TRUE(s.FindProperty("_Tint")->value == Vector4(1, 0.5f, 0, 1));
     EXPECT_TRUE(log.contains("Glow.glsl:4"));
     EXPECT_TRUE(log.contains("Glow.glsl:5"));
+    // Light that adds and dims at once (air in front of the ground) draws after the opaque.
+    const ShaderInfo air = ShaderLibrary::Parse("Air", "//! blend premultiplied\nvoid main() {}\n");
+    EXPECT_EQ(air.blend, BlendMode::Premultiplied);
+    EXPECT_EQ(air.queue, 3000);
+    EXPECT_TRUE(air.transparent());
 }
 
 TEST(MaterialTest, NamedValuesReadBackAndFallBackToTheShaderDefaults) {
