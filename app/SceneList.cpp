@@ -3,6 +3,7 @@
 #include "app/TitleScene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "game/scenes/RocketAssemblyScene.h"
 #include "game/scenes/SceneServices.h"
 
 namespace orvanta {
@@ -14,6 +15,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
                         BuildTitleStage(world);
                         BuildTitleControls(world);
                     }});
+    scenes.Register(kRocketAssemblyScene, {[](engine::World& world) { BuildRocketAssemblyScene(world); }});
 }
 
 }  // namespace orvanta
