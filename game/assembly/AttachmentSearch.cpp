@@ -306,10 +306,16 @@ void ConstructionHandler::FaceRefinement(engine::GameObject& target, const Vecto
             inFace[static_cast<size_t>(tri[i + 2])])
             previewTriangles.insert(previewTriangles.end(), {tri[i], tri[i + 1], tri[i + 2]});
 
+    // The face's corners, each once: a mesh may repeat a corner where its texture wraps, and a
+    // repeated corner would pull the centre towards it.
     std::vector<Vector3> corners;
-    for (int i : face) corners.push_back(vertices[static_cast<size_t>(i)]);
+    for (int i : face) {
+        const Vector3& v = vertices[static_cast<size_t>(i)];
+        if (std::none_of(corners.begin(), corners.end(), [&](const Vector3& c) { return (c - v).sqrMagnitude() < kSameNormal; }))
+            corners.push_back(v);
+    }
     const Vector3 localHit = ct.InverseTransformPoint(worldHitPoint);
-    if (face.size() == 4 && subdivisionQuantity > 1) {
+    if (corners.size() == 4 && subdivisionQuantity > 1) {
         const std::array<Vector3, 4> quad{corners[0], corners[1], corners[2], corners[3]};
         if (const auto cell = FaceCell(quad, localHit, subdivisionQuantity)) {
             corners.assign(cell->begin(), cell->end());
@@ -339,7 +345,9 @@ void ConstructionHandler::FaceRefinement(engine::GameObject& target, const Vecto
 
     const Part* targetPart = target.GetComponent<Part>();
     if (face.empty()) return;  // no vertex matched: the hit point stays
-    if (!floorHit && std::fabs(n.y) == 1.0f && targetPart && targetPart->Width > 1.0f) {
+    const bool flat = (n - Vector3(0.0f, 1.0f, 0.0f)).sqrMagnitude() < kSameNormal ||
+                      (n - Vector3(0.0f, -1.0f, 0.0f)).sqrMagnitude() < kSameNormal;
+    if (!floorHit && flat && targetPart && targetPart->Width > 1.0f) {
         Vector3 p = InPartFrame(ct, worldHitPoint);
         p.x = RoundTo(p.x, 0.25f);
         p.z = RoundTo(p.z, 0.25f);

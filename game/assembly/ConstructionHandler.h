@@ -143,6 +143,9 @@ public:
     void SimpleSelect(engine::GameObject& part);
     void SimpleDeselect();
     engine::Vector3 AxisToMove();
+    // One frame of the move tool's drag along SelectedDirection, and of the rotate tool's turn.
+    void MoveAlongAxis();
+    void TurnAboutAxis();
 
     // The world point under the pointer at a depth along the camera ray.
     engine::Vector3 PointerWorld(float depth) const;
@@ -169,8 +172,6 @@ private:
     void AttachReleased();
     void FaceRefinement(engine::GameObject& target, const engine::Vector3& localNormal, bool floorHit,
                         const engine::Vector3& worldHitPoint);
-    void MoveAlongAxis();
-    void TurnAboutAxis();
     std::optional<float> PointerAngle() const;
     void ShowPartInfo(int32_t index);
     // Symmetric placement (SymmetricPlacement.cpp).

@@ -268,11 +268,12 @@ void FirstPartWindow::PlaceFirstPart(int32_t index) {
     if (!construction || !partsList || index < 0 || index >= partsList->count()) return;
     Parts record;
     record.name = partsList->Parts[static_cast<size_t>(index)].name();
-    record.id = Utility::generateID();
+    record.id = 1;  // the area is empty: the first part takes the first id
     record.id_father = -1;
     record.pos = construction->transform().InverseTransformPoint(kFirstPartPosition);
     const AssemblyBuilder builder(*partsList, highlightMaterial);
-    builder.UpdateOrCreatePart(record);
+    if (engine::GameObject* part = builder.UpdateOrCreatePart(record))
+        if (Part* p = part->GetComponent<Part>()) p->id = Utility::generateID();
     ConstructionHandler::UpdateMainRocketParts();
     PlaySound(sound);
     gameObject().SetActive(false);

@@ -1,9 +1,11 @@
 // Symmetric placement: the copies that follow a dragged part round the vertical axis of the part
 // it attaches to, and the partners that follow a part the move and rotate tools hold.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "game/assembly/ConstructionHandler.h"
 #include "game/vehicle/AssemblyBuilder.h"
 #include "game/vehicle/BuildData.h"
@@ -30,6 +32,15 @@ AxisOffset OffsetFrom(const Vector3& point, const Vector3& axisPoint, const Vect
     const Vector3 r = point - axisPoint;
     const float along = Vector3::Dot(r, axis);
     return {along, r - axis * along};
+}
+
+// An id above every id of the assembly area.
+int32_t UnusedId() {
+    int32_t highest = 0;
+    if (const engine::GameObject* construction = engine::World::current().Find(kConstructionName))
+        for (const engine::Transform* child : construction->transform().children())
+            if (const Part* part = child->gameObject().GetComponent<Part>()) highest = std::max(highest, part->id);
+    return highest + 1;
 }
 
 void SetLayerOfChild0(engine::GameObject& part, int layer) {
@@ -102,11 +113,13 @@ void ConstructionHandler::UpdateSymmetryCopies() {
     const AssemblyBuilder builder(*partsList, highlightMaterial);
     while (symmetryCopies.size() < wanted) {
         Parts record = serializeDataFromPart(*SelectedObject);
-        record.id = Utility::generateID();
+        // Built under an id no part has, then given the game's next id (which counts it).
+        record.id = UnusedId();
         record.id_connected.clear();
         record.id_father = -1;
         engine::GameObject* copy = builder.UpdateOrCreatePart(record);
         if (!copy) break;
+        if (Part* part = copy->GetComponent<Part>()) part->id = Utility::generateID();
         SetLayerOfChild0(*copy, kDraggedPartLayer);
         symmetryCopies.push_back(copy);
     }

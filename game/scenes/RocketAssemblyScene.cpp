@@ -488,13 +488,19 @@ void BuildRocketAssemblyScene(engine::World& world) {
 
     GameObject& orientation = Element(world, "OrientationSwitch", canvas, bottom, bottom, {0, 100}, {236, 48}).gameObject();
     Panel(orientation, kBar, 10);
-    Button(world, "AxisButton", orientation, topLeft, topLeft, {4, -4}, {112, 40}, "vab.axis", "Axis (R)")
-        .onClick.AddListener([&editor] { editor.SetPartAxis(); });
-    Button(world, "FlipButton", orientation, topLeft, topLeft, {120, -4}, {112, 40}, "vab.flip", "Flip (I)")
-        .onClick.AddListener([&editor] { editor.SetPartDirection(); });
+    ui::Button& axis = Button(world, "AxisButton", orientation, topLeft, topLeft, {4, -4}, {112, 40}, "", "");
+    axis.onClick.AddListener([&editor] { editor.SetPartAxis(); });
+    ui::Button& flip = Button(world, "FlipButton", orientation, topLeft, topLeft, {120, -4}, {112, 40}, "", "");
+    flip.onClick.AddListener([&editor] { editor.SetPartDirection(); });
+    // The icons turn and mirror with the axis; the labels beside them stay put.
+    for (ui::Button* b : {&axis, &flip}) {
+        GameObject& iconObject = Element(world, "Icon", b->gameObject(), {0.0f, 0.5f}, centre, {22, 0}, {30, 30}).gameObject();
+        Label(world, "Glyph", iconObject, b == &axis ? "\u27a4" : "\u21c5", 20, kLaunch);
+        GameObject& text = Element(world, "Label", b->gameObject(), {1.0f, 0.5f}, {1.0f, 0.5f}, {-4, 0}, {72, 40}).gameObject();
+        Label(world, b == &axis ? "vab.axis" : "vab.flip", text, b == &axis ? "Axis (R)" : "Flip (I)", 15, kInk);
+        (b == &axis ? editor.OrientationIcon : editor.FlipIcon) = &iconObject;
+    }
     editor.OrientationSwitch = &orientation;
-    editor.OrientationIcon = &orientation.transform().Find("AxisButton")->gameObject();
-    editor.FlipIcon = &orientation.transform().Find("FlipButton")->gameObject();
 
     // The part settings bar, lower centre (its size, paint and state panels go in it).
     GameObject& settings = Element(world, "SettingsBar", canvas, bottom, bottom, {0, 16}, {520, 72}).gameObject();
