@@ -408,7 +408,13 @@ void ConstructionHandler::CreatePartFromCatalogue() {
             renderer->setSharedMaterial(part->IndividualHighlight);
         }
     }
-    if (pipeManager* node = object.GetComponent<pipeManager>()) node->StartPipe();
+    // At the catalogue's size until the settings bar sets one; tanks come out full.
+    if (part->adaptModel) part->AdaptObject(part->Width, part->Height, part->Depth);
+    if (pipeManager* node = object.GetComponent<pipeManager>()) {
+        node->StartPipe();
+        node->fluidContent.volume = part->actualVolume;
+        node->updateMass();
+    }
     TransformSelectedObject();
     RefreshFairingVisibility();
     GenerateMagnets();

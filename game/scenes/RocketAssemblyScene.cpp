@@ -136,7 +136,7 @@ void BuildHall(engine::World& world) {
                   {x, 15.0f, z}, 0.3f);
 
     GameObject& sun = world.CreateGameObject("Sun");
-    sun.transform().setEulerAngles({50.0f, 210.0f, 0.0f});
+    sun.transform().setEulerAngles({45.0f, 35.0f, 0.0f});
     auto& light = sun.AddComponent<engine::Light>(engine::LightType::Directional);
     light.intensity = 1.0f;
     light.color = Color(1.0f, 0.97f, 0.92f);
@@ -193,7 +193,7 @@ GameObject& Arrow(engine::World& world, const char* name, engine::Transform& par
     return arrow;
 }
 
-// A flat ring in the plane across +y of its object, radius 1.5, with a mesh collider.
+// A flat ring in the plane across +y of its object, radius 0.6, with a mesh collider.
 GameObject& Ring(engine::World& world, const char* name, engine::Transform& parent, const Color& colour,
                  const engine::Quaternion& turn) {
     auto mesh = std::make_shared<engine::Mesh>();
@@ -202,8 +202,8 @@ GameObject& Ring(engine::World& world, const char* name, engine::Transform& pare
     constexpr int kSegments = 48;
     for (int i = 0; i <= kSegments; ++i) {
         const float a = 6.2831853f * static_cast<float>(i) / kSegments;
-        vertices.push_back({1.38f * std::sin(a), 0.0f, 1.38f * std::cos(a)});
-        vertices.push_back({1.5f * std::sin(a), 0.0f, 1.5f * std::cos(a)});
+        vertices.push_back({0.52f * std::sin(a), 0.0f, 0.52f * std::cos(a)});
+        vertices.push_back({0.6f * std::sin(a), 0.0f, 0.6f * std::cos(a)});
     }
     for (int i = 0; i < kSegments; ++i) {
         const int k = 2 * i;
