@@ -389,6 +389,7 @@ void ConstructionHandler::CreatePartFromCatalogue() {
     selectedFixed = false;
     SetLayerOfChild0(object, kDraggedPartLayer);
     currentAction = {};
+    currentAction.initialRoot = UndoRedoManager::RootId();
     currentAction.initialParts.emplace();
     currentAction.finalParts.emplace();
     const engine::Camera* camera = EditorCamera();
@@ -445,6 +446,7 @@ void ConstructionHandler::TryToSelect() {
 
 void ConstructionHandler::SelectPart(engine::GameObject& object) {
     currentAction = {};
+    currentAction.initialRoot = UndoRedoManager::RootId();
     currentAction.AddToInitialParts(serializeDataFromPart(object));
     engine::Input::HapticPulse();
     SelectedObject = &object;
@@ -531,7 +533,10 @@ void ConstructionHandler::Deselect() {
         DestroyMagnets();
         if (engine::GameObject* construction = Construction()) UpdateFairings(*construction);
     }
-    if (UndoRedoManager* history = undo()) history->RecordAction(currentAction.initialParts, currentAction.finalParts);
+    if (UndoRedoManager* history = undo()) {
+        currentAction.finalRoot = UndoRedoManager::RootId();
+        history->RecordAction(currentAction);
+    }
     currentAction = {};
 }
 
@@ -551,7 +556,10 @@ void ConstructionHandler::DeleteOnDrop() {
     UpdateMainRocketParts();
     DestroyMagnets();
     if (engine::GameObject* construction = Construction()) UpdateFairings(*construction);
-    if (UndoRedoManager* history = undo()) history->RecordAction(currentAction.initialParts, currentAction.finalParts);
+    if (UndoRedoManager* history = undo()) {
+        currentAction.finalRoot = UndoRedoManager::RootId();
+        history->RecordAction(currentAction);
+    }
     currentAction = {};
 }
 

@@ -80,6 +80,7 @@ void ConstructionHandler::SimpleTryToSelect() {
 
 void ConstructionHandler::SimpleSelect(engine::GameObject& object) {
     currentAction = {};
+    currentAction.initialRoot = UndoRedoManager::RootId();
     currentAction.AddToInitialParts(serializeDataFromPart(object));
     engine::Input::HapticPulse();
     SelectedObject = &object;
@@ -115,7 +116,10 @@ void ConstructionHandler::SimpleDeselect() {
     SelectedGroupObjects.clear();
     symmetryPartners.clear();
     partnerAngles_.clear();
-    if (UndoRedoManager* history = undo()) history->RecordAction(currentAction.initialParts, currentAction.finalParts);
+    if (UndoRedoManager* history = undo()) {
+        currentAction.finalRoot = UndoRedoManager::RootId();
+        history->RecordAction(currentAction);
+    }
     currentAction = {};
 }
 

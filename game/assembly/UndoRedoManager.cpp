@@ -38,10 +38,24 @@ void Action::UpdateFinalParts() {
 
 void UndoRedoManager::RecordAction(const std::optional<std::vector<Parts>>& initialParts,
                                    const std::optional<std::vector<Parts>>& finalParts) {
-    if (!initialParts || !finalParts || (initialParts->empty() && finalParts->empty())) return;
+    Action action;
+    action.initialParts = initialParts;
+    action.finalParts = finalParts;
+    RecordAction(action);
+}
+
+void UndoRedoManager::RecordAction(const Action& action) {
+    if (!action.initialParts || !action.finalParts || (action.initialParts->empty() && action.finalParts->empty())) return;
     if (undoStack.size() >= kDepth) undoStack.erase(undoStack.begin());
-    undoStack.push_back(Action{initialParts, finalParts});
+    undoStack.push_back(action);
     redoStack.clear();
+}
+
+int32_t UndoRedoManager::RootId() {
+    const engine::GameObject* construction = engine::World::current().Find(kConstructionName);
+    if (!construction || construction->transform().childCount() == 0) return 0;
+    const Part* root = construction->transform().GetChild(0).gameObject().GetComponent<Part>();
+    return root ? root->id : 0;
 }
 
 void UndoRedoManager::Undo() {
@@ -78,6 +92,8 @@ void UndoRedoManager::Apply(const Action& action, bool forwards) {
         for (const Parts& record : to) builder.UpdateOrCreatePart(record);
     }
     engine::GameObject* construction = world().Find(kConstructionName);
+    const int32_t root = forwards ? action.finalRoot : action.initialRoot;
+    if (engine::GameObject* part = root > 0 ? Utility::idFind(root) : nullptr) part->transform().SetAsFirstSibling();
     if (construction) UpdateFairings(*construction);
     connectPipes();
     if (ConstructionHandler* editor = ConstructionHandler::Find()) editor->RefreshFairingVisibility();

@@ -26,6 +26,9 @@ class PartsList;
 struct Action {
     std::optional<std::vector<Parts>> initialParts;
     std::optional<std::vector<Parts>> finalParts;
+    // The id of the first part of "Construction" (the main vehicle's root) before and after the
+    // edit, 0 for none: a root that is deleted and then built again is put first again.
+    int32_t initialRoot = 0, finalRoot = 0;
 
     void AddToInitialParts(const Parts& record) { Add(initialParts, record); }
     void AddToFinalParts(const Parts& record) { Add(finalParts, record); }
@@ -50,6 +53,10 @@ public:
     // and empties the redo stack.
     void RecordAction(const std::optional<std::vector<Parts>>& initialParts,
                       const std::optional<std::vector<Parts>>& finalParts);
+    // The same, keeping the roots the action names.
+    void RecordAction(const Action& action);
+    // The id of the assembly area's first part, 0 when it is empty.
+    static int32_t RootId();
     void Undo();
     void Redo();
     void CleanAllStacks();

@@ -103,8 +103,8 @@ protected:
         editor.GenerateMagnets();
     }
     // Where a world point is on the screen, and the pointer put there.
-    engine::Vector2 Screen(engine::Vector3 world) const {
-        const engine::Vector3 s = cameraObject.GetComponent<engine::Camera>()->WorldToScreenPoint(world);
+    engine::Vector2 Screen(engine::Vector3 point) const {
+        const engine::Vector3 s = cameraObject.GetComponent<engine::Camera>()->WorldToScreenPoint(point);
         return {s.x, s.y};
     }
     void PointAt(engine::Vector3 worldPoint) { editor.pointerPos = Screen(worldPoint); }

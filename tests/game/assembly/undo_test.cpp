@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/math/Mathf.h"
 #include "engine/ui/Button.h"
@@ -185,6 +186,51 @@ TEST_F(UndoStack, SelectingWithTheMoveToolKeepsTheLinks) {
     editor.SimpleSelect(*s.tank);
     editor.SimpleDeselect();
     EXPECT_EQ(Record(*s.tank).id_connected, before.id_connected);
+}
+
+}  // namespace
+}  // namespace orvanta::test
+
+namespace orvanta::test {
+namespace {
+
+// The root part (the probe, with the stack under it) dropped on the interface, while a loose fin
+// waits in the hall: undo brings the probe back as the root, so the restored stack is the main
+// vehicle again (and is what a save writes), not the loose fin.
+TEST_F(UndoStack, UndoOfADeletedRootMakesItTheRootAgain) {
+    const Stack s = Build();
+    const int32_t probeId = P(*s.probe).id;
+    AddPart("Fin", {5.0f, 1.0f, 0.0f});
+    editor.selectedFixed = false;
+    editor.SelectPart(*s.probe);
+    editor.DeleteOnDrop();
+    Step();
+    ASSERT_EQ(PartsInHall().size(), 1u);
+    history.Undo();
+    Step();
+    ASSERT_EQ(PartsInHall().size(), 4u);
+    EXPECT_EQ(P(construction.transform().GetChild(0).gameObject()).id, probeId);
+    for (engine::GameObject* part : PartsInHall())
+        EXPECT_EQ(P(*part).isPartOfMainRocket, part->name() != "Fin") << part->name();
+    history.Redo();
+    Step();
+    EXPECT_EQ(PartsInHall().size(), 1u);
+    EXPECT_EQ(PartsInHall().front()->name(), "Fin");
+}
+
+// Dragging along an axis the pointer ray runs along moves the part a bounded distance, never to
+// an infinite or undefined place.
+TEST_F(UndoStack, AMoveAlongTheLineOfSightStaysFinite) {
+    const Stack s = Build();
+    editor.SimpleSelect(*s.engine);
+    editor.SelectedDirection = {0.0f, 0.0f, 1.0f};  // the camera looks along +z
+    editor.distanceToAxisCenter = 0.0f;
+    editor.pointerPos = Screen({0.0f, 2.0f, 0.0f});  // straight ahead: the ray is the axis
+    editor.MoveAlongAxis();
+    const Vector3 p = s.engine->transform().position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    EXPECT_LT(p.magnitude(), 1000.0f);
+    editor.SimpleDeselect();
 }
 
 }  // namespace
