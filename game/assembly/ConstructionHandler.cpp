@@ -1,5 +1,6 @@
 #include "game/assembly/ConstructionHandler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -23,6 +24,7 @@
 #include "game/flight/StagingParts.h"
 #include "game/locale/TranslationManager.h"
 #include "game/ui/UITouched.h"
+#include "game/vehicle/AssemblyBuilder.h"
 #include "game/vehicle/BuildData.h"
 #include "game/vehicle/Part.h"
 #include "game/vehicle/PartsList.h"
@@ -30,6 +32,7 @@
 #include "game/vehicle/VehicleLinks.h"
 #include "game/vehicle/pipeManager.h"
 #include "game/world/CallScene.h"
+#include "game/world/RocketSave.h"
 
 namespace orvanta {
 namespace {
@@ -137,27 +140,7 @@ void ConstructionHandler::RefreshFairingVisibility() {
 }
 
 void ConstructionHandler::UpdateMainRocketParts() {
-    engine::GameObject* construction = Construction();
-    if (!construction) return;
-    const engine::Transform& area = construction->transform();
-    for (const engine::Transform* child : area.children())
-        if (Part* part = child->gameObject().GetComponent<Part>()) part->isPartOfMainRocket = false;
-    if (area.childCount() == 0) return;
-    Part* root = area.GetChild(0).gameObject().GetComponent<Part>();
-    if (!root) return;
-    root->isPartOfMainRocket = true;
-    std::vector<Part*> open{root};
-    while (!open.empty()) {
-        const Part* part = open.back();
-        open.pop_back();
-        for (int32_t id : part->id_connected) {
-            engine::GameObject* object = Utility::idFind(id);
-            Part* next = object ? object->GetComponent<Part>() : nullptr;
-            if (!next || next->isPartOfMainRocket) continue;
-            next->isPartOfMainRocket = true;
-            open.push_back(next);
-        }
-    }
+    if (const engine::GameObject* construction = Construction()) RocketSave::MarkMainVehicle(*construction);
 }
 
 void ConstructionHandler::SetPartAxis() {
@@ -365,29 +348,35 @@ void ConstructionHandler::ShowPartInfo(int32_t index) {
 
 void ConstructionHandler::CreatePartFromCatalogue() {
     if (NextInstantiate <= 0 || !partsList || NextInstantiate > partsList->count()) return;
-    engine::GameObject* construction = Construction();
-    if (!construction) return;
     const int32_t index = NextInstantiate - 1;
     const engine::Template& entry = partsList->Parts[static_cast<size_t>(index)];
-    engine::GameObject& object = entry.Instantiate(&construction->transform());
-    object.setName(entry.name());
-    Part* part = object.GetComponent<Part>();
-    if (!part) {
+    const Part* kind = entry.instance().GetComponent<Part>();
+    if (!kind) {
         engine::Log::Error("Catalogue entry " + entry.name() + " has no part component; nothing placed");
-        DestroyPart(object);
         return;
     }
+    // Built as the design loader builds parts (highlight, collider mesh, fuel-flow node, tanks
+    // full), at the catalogue's size until the settings bar sets one, under id 0, which no part
+    // in the hall has; then it takes the game's next id (which counts the part being made).
+    Parts record;
+    record.name = entry.name();
+    record.id = 0;
+    record.id_father = -1;
+    if (kind->adaptModel || kind->colorable) record.pctm.push_back({kind->Width, kind->Height, 0.0f, kind->TankPaint});
+    if (entry.instance().GetComponent<pipeManager>()) record.piping.emplace_back();
+    engine::GameObject* object = AssemblyBuilder(*partsList, highlightMaterial).UpdateOrCreatePart(record);
+    if (!object) return;
+    Part* part = object->GetComponent<Part>();
     part->id = Utility::generateID();
-    part->type = index;
     if (entry.name() != lastObjectType) {
         lastObjectType = entry.name();
         targetPartRotation = {0.0f, 1.0f, 0.0f};
         if (OrientationIcon) OrientationIcon->transform().setLocalEulerAngles({0, 0, OrientationIconAngle(targetPartRotation)});
     }
-    SelectedObject = &object;
+    SelectedObject = object;
     soPart = part;
     selectedFixed = false;
-    SetLayerOfChild0(object, kDraggedPartLayer);
+    SetLayerOfChild0(*object, kDraggedPartLayer);
     currentAction = {};
     currentAction.initialRoot = UndoRedoManager::RootId();
     currentAction.initialParts.emplace();
@@ -396,26 +385,6 @@ void ConstructionHandler::CreatePartFromCatalogue() {
     oSInitPos = camera && camera->transform().parent() ? -camera->transform().localPosition().z : 10.0f;
     basePosition = {};
     SelectedObjectConnection = SelectedObjectConnectionTypes::NoConnection;
-    part->IndividualHighlight = highlightMaterial ? std::make_shared<engine::Material>(*highlightMaterial)
-                                                  : std::make_shared<engine::Material>();
-    if (object.transform().childCount() > 0) {
-        engine::GameObject& child0 = object.transform().GetChild(0).gameObject();
-        if (const auto* collider = child0.GetComponent<engine::MeshCollider>()) {
-            auto* filter = child0.GetComponent<engine::MeshFilter>();
-            if (!filter) filter = &child0.AddComponent<engine::MeshFilter>();
-            filter->setSharedMesh(MeshOfCollider(*collider));
-            auto* renderer = child0.GetComponent<engine::MeshRenderer>();
-            if (!renderer) renderer = &child0.AddComponent<engine::MeshRenderer>();
-            renderer->setSharedMaterial(part->IndividualHighlight);
-        }
-    }
-    // At the catalogue's size until the settings bar sets one; tanks come out full.
-    if (part->adaptModel) part->AdaptObject(part->Width, part->Height, part->Depth);
-    if (pipeManager* node = object.GetComponent<pipeManager>()) {
-        node->StartPipe();
-        node->fluidContent.volume = part->actualVolume;
-        node->updateMass();
-    }
     TransformSelectedObject();
     RefreshFairingVisibility();
     GenerateMagnets();
@@ -444,7 +413,7 @@ void ConstructionHandler::TryToSelect() {
     if (engine::GameObject* part = PartUnderPointer()) SelectPart(*part);
 }
 
-void ConstructionHandler::SelectPart(engine::GameObject& object) {
+void ConstructionHandler::BeginSelection(engine::GameObject& object) {
     currentAction = {};
     currentAction.initialRoot = UndoRedoManager::RootId();
     currentAction.AddToInitialParts(serializeDataFromPart(object));
@@ -453,6 +422,10 @@ void ConstructionHandler::SelectPart(engine::GameObject& object) {
     soPart = object.GetComponent<Part>();
     SetLayerOfChild0(object, kDraggedPartLayer);
     SelectedGroupObjects.clear();
+}
+
+void ConstructionHandler::SelectPart(engine::GameObject& object) {
+    BeginSelection(object);
     const bool dragging = !selectedFixed;
     if (dragging && soPart) {
         // The rest of a symmetric group leaves with it: the drag places copies again.
@@ -528,6 +501,14 @@ void ConstructionHandler::Deselect() {
             SetLayerOfChild0(*member, kPartLayer);
         }
         SelectedGroupObjects.clear();
+        FinishEdit(true);
+        return;
+    }
+    FinishEdit(false);
+}
+
+void ConstructionHandler::FinishEdit(bool changed) {
+    if (changed) {
         currentAction.UpdateFinalParts();
         UpdateMainRocketParts();
         DestroyMagnets();
@@ -552,15 +533,7 @@ void ConstructionHandler::DeleteOnDrop() {
     sOConnectedTo = {};
     selectedFixed = false;
     SelectedObjectConnection = SelectedObjectConnectionTypes::NoConnection;
-    currentAction.UpdateFinalParts();
-    UpdateMainRocketParts();
-    DestroyMagnets();
-    if (engine::GameObject* construction = Construction()) UpdateFairings(*construction);
-    if (UndoRedoManager* history = undo()) {
-        currentAction.finalRoot = UndoRedoManager::RootId();
-        history->RecordAction(currentAction);
-    }
-    currentAction = {};
+    FinishEdit(true);
 }
 
 }  // namespace orvanta

@@ -183,6 +183,10 @@ private:
                std::vector<engine::Ref<engine::GameObject>>& group);
 
     engine::GameObject* PartUnderPointer();
+    // The common first steps of every selection, and the last steps of every edit (with
+    // `changed`, the final records, the main vehicle, markers and fairings first).
+    void BeginSelection(engine::GameObject& part);
+    void FinishEdit(bool changed);
     void RememberPartners();
 
     // The partners' turns about the axis of the part they hang from, for the move and rotate tools.

@@ -79,14 +79,7 @@ void ConstructionHandler::SimpleTryToSelect() {
 }
 
 void ConstructionHandler::SimpleSelect(engine::GameObject& object) {
-    currentAction = {};
-    currentAction.initialRoot = UndoRedoManager::RootId();
-    currentAction.AddToInitialParts(serializeDataFromPart(object));
-    engine::Input::HapticPulse();
-    SelectedObject = &object;
-    soPart = object.GetComponent<Part>();
-    SetLayerOfChild0(object, kDraggedPartLayer);
-    SelectedGroupObjects.clear();
+    BeginSelection(object);
     if (!soPart) return;
     if (SelectType == SelectTypes::Group && !soPart->id_connected.empty())
         for (engine::Transform* member : Utility::FindConnectedTransformsWithinHeritage(soPart->id)) {

@@ -268,7 +268,7 @@ void FirstPartWindow::PlaceFirstPart(int32_t index) {
     if (!construction || !partsList || index < 0 || index >= partsList->count()) return;
     Parts record;
     record.name = partsList->Parts[static_cast<size_t>(index)].name();
-    record.id = 1;  // the area is empty: the first part takes the first id
+    record.id = 0;  // no part in the hall has it; the part takes the next id once built
     record.id_father = -1;
     record.pos = construction->transform().InverseTransformPoint(kFirstPartPosition);
     const AssemblyBuilder builder(*partsList, highlightMaterial);

@@ -34,15 +34,6 @@ AxisOffset OffsetFrom(const Vector3& point, const Vector3& axisPoint, const Vect
     return {along, r - axis * along};
 }
 
-// An id above every id of the assembly area.
-int32_t UnusedId() {
-    int32_t highest = 0;
-    if (const engine::GameObject* construction = engine::World::current().Find(kConstructionName))
-        for (const engine::Transform* child : construction->transform().children())
-            if (const Part* part = child->gameObject().GetComponent<Part>()) highest = std::max(highest, part->id);
-    return highest + 1;
-}
-
 void SetLayerOfChild0(engine::GameObject& part, int layer) {
     if (part.transform().childCount() > 0) part.transform().GetChild(0).gameObject().setLayer(layer);
 }
@@ -113,8 +104,7 @@ void ConstructionHandler::UpdateSymmetryCopies() {
     const AssemblyBuilder builder(*partsList, highlightMaterial);
     while (symmetryCopies.size() < wanted) {
         Parts record = serializeDataFromPart(*SelectedObject);
-        // Built under an id no part has, then given the game's next id (which counts it).
-        record.id = UnusedId();
+        record.id = 0;  // no part in the hall has it; the part takes the next id once built
         record.id_connected.clear();
         record.id_father = -1;
         engine::GameObject* copy = builder.UpdateOrCreatePart(record);

@@ -161,7 +161,11 @@ void ExpectTheVehicle(const SavedRocket& design, float finHeight, const std::str
     for (const Parts& p : design.Parts) ids.push_back(p.id);
     ids = Sorted(ids);
     EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "ids are unique";
+    // Ids in the order the parts were made, the symmetric copies after the fin they follow.
+    EXPECT_EQ(ids, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(probe->id, 1);
+    EXPECT_EQ(tank->id, 2);
+    EXPECT_EQ(engine->id, 3);
     EXPECT_EQ(probe->id_father, -1);
     EXPECT_EQ(probe->id_connected, std::vector<int32_t>{tank->id});
     EXPECT_EQ(tank->id_father, probe->id);
