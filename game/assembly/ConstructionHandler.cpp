@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -45,6 +46,10 @@ constexpr float kPickDistance = 25.0f; // m
 
 void SetLayerOfChild0(engine::GameObject& part, int layer) {
     if (part.transform().childCount() > 0) part.transform().GetChild(0).gameObject().setLayer(layer);
+}
+
+void Play(const engine::Ref<engine::AudioSource>& sound) {
+    if (sound) sound->Play();
 }
 
 void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
@@ -410,7 +415,10 @@ void ConstructionHandler::TryToSelect() {
         if (AxisToMove() == engine::Vector3::zero() && !PointerOverInterface()) Deselect();
         return;
     }
-    if (engine::GameObject* part = PartUnderPointer()) SelectPart(*part);
+    if (engine::GameObject* part = PartUnderPointer()) {
+        SelectPart(*part);
+        Play(PickUpSound);
+    }
 }
 
 void ConstructionHandler::BeginSelection(engine::GameObject& object) {
@@ -465,6 +473,7 @@ void ConstructionHandler::AttachReleased() {
         if (!rocket->SRB && target->name() == "Solid Fuel Tank") CallScene::GenerateFadeText("fadetext.liquidengineconnectedtosolid");
         if (rocket->SRB && target->name() == "Fuel Tank") CallScene::GenerateFadeText("fadetext.srbengineconnectedtoliquid");
     }
+    Play(ConnectSound);
     SelectedObjectConnection = SelectedObjectConnectionTypes::NoConnection;
 }
 
@@ -526,6 +535,7 @@ void ConstructionHandler::DeleteOnDrop() {
         if (member) DestroyPart(*member);
     DestroySymmetryCopies();
     if (SelectedObject) DestroyPart(*SelectedObject);
+    Play(DeleteSound);
     SelectedGroupObjects.clear();
     SelectedObject = {};
     soPart = {};

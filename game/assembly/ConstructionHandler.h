@@ -34,6 +34,7 @@
 #include "game/assembly/UndoRedoManager.h"
 
 namespace engine {
+class AudioSource;
 class GameObject;
 class Camera;
 class Material;
@@ -70,6 +71,8 @@ public:
         FlipIcon;
     std::vector<engine::Ref<engine::GameObject>> HideableInterface;
     engine::Ref<engine::ui::Text> MassText, VolumeText;
+    // The sounds of a part picked up, attached and deleted; each may be missing.
+    engine::Ref<engine::AudioSource> PickUpSound, ConnectSound, DeleteSound;
 
     // --- shared (process-wide) --------------------------------------------------------------
     static inline engine::Ref<engine::GameObject> SelectedObject;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -75,7 +76,10 @@ void ConstructionHandler::SimpleTryToSelect() {
         if (AxisToMove() == Vector3::zero() && !UITouched::UIT) SimpleDeselect();
         return;
     }
-    if (engine::GameObject* part = PartUnderPointer()) SimpleSelect(*part);
+    if (engine::GameObject* part = PartUnderPointer()) {
+        SimpleSelect(*part);
+        if (PickUpSound) PickUpSound->Play();
+    }
 }
 
 void ConstructionHandler::SimpleSelect(engine::GameObject& object) {

@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Synth.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -363,6 +365,19 @@ void BuildRocketAssemblyScene(engine::World& world) {
     editor.AxisLayer = 1u << kAxisLayer;
     editor.XYZMoveArrows = helpers.moveArrows;
     editor.XYZRotateArrows = helpers.rotateRings;
+    // The editor's sounds: a soft pick-up, a firm clunk of an attachment, a low thud of a delete.
+    auto sound = [&](const char* name, std::shared_ptr<engine::AudioClip> clip) {
+        GameObject& player = world.CreateGameObject(name, &editorObject.transform());
+        player.SetActive(false);
+        auto& source = player.AddComponent<engine::AudioSource>();
+        source.setClip(std::move(clip));
+        source.playOnAwake = false;
+        player.SetActive(true);
+        return &source;
+    };
+    editor.PickUpSound = sound("PickUpSound", engine::Synth::Beep("vab.pickup", 660.0f, 0.06f, 0.3f));
+    editor.ConnectSound = sound("ConnectSound", engine::Synth::Click("vab.connect", 420.0f, 0.05f));
+    editor.DeleteSound = sound("DeleteSound", engine::Synth::Beep("vab.delete", 180.0f, 0.12f, 0.4f));
     auto& history = editorObject.AddComponent<UndoRedoManager>();
     history.partsList = catalogue;
     history.highlightMaterial = highlight;
