@@ -157,18 +157,18 @@ void BuildCameraRig(engine::World& world) {
     GameObject& base = world.CreateGameObject("BuildCameraBase");
     base.transform().setPosition({0.0f, kFloorHeight, 0.0f});
     GameObject& pivot = world.CreateGameObject("BuildCameraPivot", &base.transform());
-    pivot.transform().setLocalPosition({0.0f, 6.0f, 0.0f});
+    pivot.transform().setLocalPosition({0.0f, 4.5f, 0.0f});
     pivot.transform().setLocalEulerAngles({15.0f, 20.0f, 0.0f});
     GameObject& cameraObject = world.CreateGameObject("Main Camera", &pivot.transform());
     cameraObject.setTag("MainCamera");
-    cameraObject.transform().setLocalPosition({0.0f, 0.0f, -22.0f});
+    cameraObject.transform().setLocalPosition({0.0f, 0.0f, -14.0f});
     auto& camera = cameraObject.AddComponent<engine::Camera>();
     camera.fieldOfView = 50.0f;
     camera.backgroundColor = Color(0.16f, 0.18f, 0.22f, 1.0f);
     camera.farClipPlane = 500.0f;
     auto& rig = pivot.AddComponent<BuildCamera>();
     rig.Camera = &cameraObject;
-    rig.cameraDistance = 22.0f;
+    rig.cameraDistance = 14.0f;
     rig.rotInput = {15.0f, 20.0f};
     rig.AvoidLayer = (1u << kPartLayer) | (1u << kDraggedPartLayer) | (1u << kAxisLayer);
     pivot.AddComponent<VABCameraFunctions>();
@@ -485,7 +485,7 @@ void BuildRocketAssemblyScene(engine::World& world) {
 
     ui::Button& split = Button(world, "SubdivisionButton", modes, topLeft, topLeft, {128, -8}, {114, 64}, "", "");
     auto& subdivision = split.gameObject().AddComponent<SubdivisionMode>();
-    GameObject& splitIcon = Element(world, "Icon", split.gameObject(), {0.0f, 0.5f}, {0.0f, 0.5f}, {6, 0}, {44, 44}).gameObject();
+    GameObject& splitIcon = Element(world, "Icon", split.gameObject(), {0.0f, 0.5f}, {0.0f, 0.5f}, {13, 0}, {30, 30}).gameObject();
     subdivision.icon = &splitIcon.AddComponent<ui::Image>();
     subdivision.icon->setRaycastTarget(false);
     GameObject& splitLabel = Element(world, "Label", split.gameObject(), {1.0f, 0.5f}, {1.0f, 0.5f}, {-4, 0}, {62, 60}).gameObject();
