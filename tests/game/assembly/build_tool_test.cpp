@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Text.h"
 #include "game/assembly/EditorControls.h"
 #include "tests/game/assembly/AssemblyScene.h"
 
@@ -117,6 +119,71 @@ TEST_F(AssemblyScene, TheControlPartsAreTheSecondCatalogueTab) {
     // Each button carries its own catalogue index.
     for (engine::Transform* button : selection.ItemsGrid[1]->transform().children())
         EXPECT_EQ(catalogue->PartsType[static_cast<size_t>(button->gameObject().GetComponent<PInstantiate>()->Part)], 0);
+}
+
+}  // namespace
+}  // namespace orvanta::test
+
+namespace orvanta::test {
+namespace {
+
+// A catalogue button held half a second shows the entry's information: for an engine its thrust,
+// efficiency and gimbal range (2 asin(1 / gimbalFactor), a whole number of degrees).
+TEST_F(CatalogueDrag, HoldingAButtonShowsThePartsInformation) {
+    engine::GameObject& strip = *world.Find("Catalogue");
+    strip.GetComponent<PInstantiate>()->Part = catalogue->IndexOf("Engine Medium");
+    engine::GameObject& info = world.CreateGameObject("PartInfo", &canvas.transform());
+    auto text = [&](const char* name, engine::GameObject& parent) -> engine::ui::Text& {
+        engine::GameObject& o = world.CreateGameObject(name, &parent.transform());
+        return o.AddComponent<engine::ui::Text>();
+    };
+    engine::ui::Text& name = text("Name", info);
+    engine::ui::Text& mass = text("Mass", info);
+    engine::GameObject& engineSection = world.CreateGameObject("Engine", &info.transform());
+    engine::ui::Text& thrust = text("Thrust", engineSection);
+    engine::ui::Text& gimbal = text("Gimbal", engineSection);
+    engine::ui::Text& efficiency = text("Efficiency", engineSection);
+    engine::GameObject& bar = world.CreateGameObject("Bar1", &engineSection.transform());
+    auto& fill = bar.AddComponent<engine::ui::Image>();
+    info.SetActive(false);
+    editor.PartInfoPanel = &info;
+    Step(15);  // the ready-made texts are fetched 0.2 s after start
+    Script({"press 1190 360", "wait 40"});
+    Step(12);
+    EXPECT_FALSE(info.activeSelf()) << "not before half a second";
+    Step(20);
+    ASSERT_TRUE(info.activeSelf());
+    const int index = catalogue->IndexOf("Engine Medium");
+    EXPECT_EQ(name.text(), catalogue->PartsDisplayName[static_cast<size_t>(index)]);
+    EXPECT_EQ(mass.text(), editor.readyTexts[2] + " 950kg");
+    EXPECT_EQ(thrust.text(), editor.readyTexts[3] + " 14kN");
+    EXPECT_EQ(efficiency.text(), editor.readyTexts[5] + " 285s");
+    EXPECT_EQ(gimbal.text(), editor.readyTexts[4] + " 14\u00b0");  // 2 asin(1/8) = 14.36 degrees
+    EXPECT_NEAR(fill.fillAmount(), 285.0f / 350.0f, 1e-6f);
+    EXPECT_TRUE(engineSection.activeSelf());
+}
+
+// The symmetry switch steps 1 to 6 and round again; the face split 1 to 5, and its icon is an
+// n x n chequer of greys (i + j) / (2n - 2).
+TEST_F(AssemblyScene, TheModeSwitchesCycleAndTheSplitIconIsAGreyRamp) {
+    auto& symmetry = world.CreateGameObject("SimmetryButton").AddComponent<SimmetryMode>();
+    std::vector<int> counts;
+    for (int i = 0; i < 7; ++i) {
+        symmetry.ChangeSimmetry();
+        counts.push_back(ConstructionHandler::simmetryQuantity);
+    }
+    EXPECT_EQ(counts, (std::vector<int>{2, 3, 4, 5, 6, 1, 2}));
+    auto& split = world.CreateGameObject("SubdivisionButton").AddComponent<SubdivisionMode>();
+    split.SwitchSimmetry(2);
+    EXPECT_EQ(ConstructionHandler::subdivisionQuantity, 3);
+    for (int i = 0; i < 3; ++i) split.ChangeSimmetry();
+    EXPECT_EQ(ConstructionHandler::subdivisionQuantity, 1) << "3, 4, 5 and round to 1";
+    const engine::Sprite icon = SubdivisionMode::Icon(3);
+    ASSERT_TRUE(icon.texture);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            EXPECT_NEAR(icon.texture->GetPixel(j, i).r, (i + j) / 4.0f, 1.0f / 255.0f) << j << "," << i;
+    EXPECT_EQ(SubdivisionMode::Icon(1).texture->GetPixel(0, 0), engine::Color::white());
 }
 
 }  // namespace
