@@ -166,12 +166,10 @@ public:
     }
 
 private:
-    friend class ConstructionTools;
     void BuildTool();
     void MoveTool();
     void RotateTool();
     void RefreshIndicators();
-    void ShowOnly(bool settingsBar);
     void AttachReleased();
     void FaceRefinement(engine::GameObject& target, const engine::Vector3& localNormal, bool floorHit,
                         const engine::Vector3& worldHitPoint);

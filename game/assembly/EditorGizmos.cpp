@@ -38,7 +38,9 @@ void RuntimeTransformGizmo::Update() {
         }
     }
     if (engine::Input::GetMouseButtonUp(0)) turning = false;
-    if (turning) transform().Rotate(axis, engine::Input::GetAxisRaw("Mouse X") * kDegreesPerUnit, engine::Space::World);
+    // From the frame after the press: the pointer's jump to where it pressed is no turn.
+    if (turning && !engine::Input::GetMouseButtonDown(0))
+        transform().Rotate(axis, engine::Input::GetAxisRaw("Mouse X") * kDegreesPerUnit, engine::Space::World);
 }
 
 void RayDraw::Awake() {

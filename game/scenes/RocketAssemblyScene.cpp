@@ -375,9 +375,9 @@ void BuildRocketAssemblyScene(engine::World& world) {
         player.SetActive(true);
         return &source;
     };
-    editor.PickUpSound = sound("PickUpSound", engine::Synth::Beep("vab.pickup", 660.0f, 0.06f, 0.3f));
-    editor.ConnectSound = sound("ConnectSound", engine::Synth::Click("vab.connect", 420.0f, 0.05f));
-    editor.DeleteSound = sound("DeleteSound", engine::Synth::Beep("vab.delete", 180.0f, 0.12f, 0.4f));
+    editor.PickUpSound = sound("PickUpSound", engine::Synth::Beep("Part picked up", 660.0f, 0.06f, 0.3f));
+    editor.ConnectSound = sound("ConnectSound", engine::Synth::Click("Part attached", 420.0f, 0.05f));
+    editor.DeleteSound = sound("DeleteSound", engine::Synth::Beep("Part deleted", 180.0f, 0.12f, 0.4f));
     auto& history = editorObject.AddComponent<UndoRedoManager>();
     history.partsList = catalogue;
     history.highlightMaterial = highlight;
