@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInput.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Png.h"
@@ -79,6 +80,8 @@ int RunGame(const LaunchOptions& options) {
     engine::Graphics graphics(GraphicsFor(options));
     engine::World world;
     world.AddSubsystem(graphics);
+    // Ray casts (the assembly editor's picking and attachment search) and the bodies of flight.
+    engine::PhysicsWorld physics(world);
     RegisterScenes(world.scenes());
     const std::string first = options.scene.value_or(kFirstScene);
     if (!world.scenes().Has(first)) {

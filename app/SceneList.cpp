@@ -5,6 +5,7 @@
 #include "app/TitleScene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "game/scenes/RocketAssemblyScene.h"
 #include "game/scenes/SceneServices.h"
 
 namespace orvanta {
@@ -19,6 +20,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
     // Views of the planet surfaces, opened with --scene.
     RegisterSurfaceScenes(scenes);
     scenes.Register("Launch", {BuildLaunchScene});
+    scenes.Register(kRocketAssemblyScene, {[](engine::World& world) { BuildRocketAssemblyScene(world); }});
 }
 
 }  // namespace orvanta

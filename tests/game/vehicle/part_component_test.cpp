@@ -215,11 +215,12 @@ TEST(PartComponent, HighlightInTheAssembly) {
         VehicleScene s;
         CallScene::VABMode = true;
         auto& editor = s.world.CreateGameObject("ConstructionHandler").AddComponent<ConstructionHandler>();
-        editor.NextInstantiate = c.next;
-        editor.Tool = c.tool;
         engine::GameObject& object = Make(s, "Probe");
         Part& part = *object.GetComponent<Part>();
         part.IndividualHighlight = engine::Material::Create("Transparent");
+        s.world.Step(0.02);  // the editor starts: nothing waiting, the main vehicle marked
+        editor.NextInstantiate = c.next;
+        editor.Tool = c.tool;
         part.isPartOfMainRocket = c.main;
         if (c.moved) object.transform().GetChild(0).gameObject().setLayer(kDraggedPartLayer);
         s.world.Step(0.02);
