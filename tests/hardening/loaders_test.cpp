@@ -136,12 +136,6 @@ std::map<std::string, std::string> Snapshot(const fs::path& root) {
     return entries;
 }
 
-std::string Lines(const engine::test::LogCapture& log) {
-    std::string all;
-    for (const std::string& line : log.lines()) all += line + "\n";
-    return all;
-}
-
 void PrintTo(const Loader& loader, std::ostream* out) { *out << loader.name; }
 
 class BrokenFiles : public ::testing::TestWithParam<Loader> {
@@ -165,7 +159,7 @@ TEST_P(BrokenFiles, EachCorpusFileIsRefusedOrReportedByNameAndNothingIsRewritten
         const auto before = Snapshot(data.path());
         engine::test::LogCapture log;
         const Outcome outcome = loader.load(at);
-        const std::string said = outcome.error + Lines(log);
+        const std::string said = outcome.error + log.text();
         // Refused with a reason that names the file, or taken with what was wrong said in the log.
         EXPECT_NE(said.find(at.string()), std::string::npos)
             << (outcome.accepted ? "taken without a word" : "refused without naming the file") << ":\n" << said;
@@ -204,7 +198,7 @@ TEST_P(BrokenFiles, AnythingButARegularFileInItsPlaceIsRefusedByName) {
         engine::test::LogCapture log;
         const Outcome outcome = loader.load(at);
         EXPECT_FALSE(outcome.accepted);
-        EXPECT_NE((outcome.error + Lines(log)).find(at.string()), std::string::npos) << outcome.error << Lines(log);
+        EXPECT_NE((outcome.error + log.text()).find(at.string()), std::string::npos) << outcome.error << log.text();
         EXPECT_EQ(Snapshot(data.path()), before);
     }
 }

@@ -18,12 +18,6 @@
 namespace engine {
 namespace {
 
-std::string Joined(const test::LogCapture& log) {
-    std::string all;
-    for (const std::string& line : log.lines()) all += line + "\n";
-    return all;
-}
-
 std::string Exact(float v) {
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%a", static_cast<double>(v));
@@ -101,12 +95,12 @@ TEST(InputRecorder, AScriptedSessionReplaysFrameByFrameAndRecordsTheSameAgain) {
         "touch down 1 70 70\ntouch up 1\ntouch cancel 0\nwait 1\ntouch down 2 80 80\ntouch cancel 2\n"
         "stick left 0.5 -0.25\nstick right -1 1\nwait 4\nstick left 0 0\nwait 2s\nkey tap f5\nwait 3\nquit\n";
     const Session original = Record([&] { return std::make_unique<ScriptedInput>(session, "session"); }, 200);
-    ASSERT_FALSE(log.contains("Error")) << Joined(log);
+    ASSERT_FALSE(log.contains("Error")) << log.text();
     ASSERT_LT(original.frames.size(), 200u) << "the session's quit was not recorded";
     EXPECT_NE(original.recording.find("quit"), std::string::npos);
 
     const Session replayed = Replay(original.recording, 200);
-    EXPECT_FALSE(log.contains("Error")) << Joined(log);
+    EXPECT_FALSE(log.contains("Error")) << log.text();
     ExpectSameFrames(original, replayed);
     EXPECT_EQ(replayed.recording, original.recording);
 }
@@ -166,7 +160,7 @@ TEST(InputRecorder, WhatADeviceReportsReplaysExactly) {
     for (uint64_t seed : {1u, 2u, 3u}) {
         const Session original = Record([&] { return std::make_unique<RandomDevice>(seed); }, 400);
         const Session replayed = Replay(original.recording, 400);
-        EXPECT_FALSE(log.contains("Error")) << Joined(log);
+        EXPECT_FALSE(log.contains("Error")) << log.text();
         ExpectSameFrames(original, replayed);
         EXPECT_EQ(replayed.recording, original.recording);
     }

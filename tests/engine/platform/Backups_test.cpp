@@ -16,12 +16,6 @@
 namespace engine {
 namespace {
 
-std::string Joined(const test::LogCapture& log) {
-    std::string all;
-    for (const std::string& line : log.lines()) all += line + "\n";
-    return all;
-}
-
 using ::testing::HasSubstr;
 
 constexpr int kKeep = 5;
@@ -87,8 +81,8 @@ TEST_P(BackupFaults, TheSaveStillHappensAndOldBackupsStay) {
     GetParam().block(Folder());
     ASSERT_TRUE(Save("v4"));
     EXPECT_EQ(ReadTextFile(World()).value(), "v4");
-    EXPECT_TRUE(log.contains("No backup of " + World().string())) << Joined(log);
-    EXPECT_TRUE(log.contains(GetParam().reason)) << Joined(log);
+    EXPECT_TRUE(log.contains("No backup of " + World().string())) << log.text();
+    EXPECT_TRUE(log.contains(GetParam().reason)) << log.text();
     if (std::filesystem::is_directory(Folder())) {
         EXPECT_EQ(Backup(1), "v2");
         EXPECT_EQ(Backup(2), "v1");
