@@ -78,7 +78,8 @@ void FindGraphFaults(const SavedRocket& design, std::vector<std::string>& proble
     for (std::size_t i = 0; i < design.Parts.size(); ++i)
         if (!ids.insert(design.Parts[i].id).second && repeats++ == 0) firstRepeat = i;
     if (repeats > 0)
-        problems.push_back("Parts: " + std::to_string(repeats) + " parts repeat the id of an earlier part (the first: Parts[" +
+        problems.push_back("Parts: " + std::to_string(repeats) + (repeats == 1 ? " part repeats" : " parts repeat") +
+                           " the id of an earlier part (the first: Parts[" +
                            std::to_string(firstRepeat) + "] with id " + std::to_string(design.Parts[firstRepeat].id) +
                            "); links reach only the first part of each id");
     constexpr std::size_t kReported = 5;  // parts named one by one; the rest are counted
@@ -93,7 +94,8 @@ void FindGraphFaults(const SavedRocket& design, std::vector<std::string>& proble
                                "; the link attaches to nothing");
     }
     if (unlinked > kReported)
-        problems.push_back("Parts: " + std::to_string(unlinked - kReported) + " more parts link to ids no part has");
+        problems.push_back("Parts: " + std::to_string(unlinked - kReported) +
+                           (unlinked - kReported == 1 ? " more part links" : " more parts link") + " to ids no part has");
 }
 
 }  // namespace
