@@ -79,6 +79,12 @@ const std::vector<OptionRule>& Options() {
              o.inputScript = std::string(v);
              return std::string();
          }},
+        {"--record-input", "FILE", "write everything the player does to FILE as an input script (see README)",
+         [](LaunchOptions& o, std::string_view v) {
+             if (v.empty()) return std::string("expects a file name");
+             o.recordInput = std::string(v);
+             return std::string();
+         }},
     };
     return options;
 }

@@ -18,6 +18,7 @@ struct LaunchOptions {
     std::optional<uint64_t> seed;        // seed of the shared random source
     std::optional<std::string> inputScript;  // replay this input script instead of the player's devices
     std::optional<std::string> screenshot;   // write a PNG of the last frame here when the run ends
+    std::optional<std::string> recordInput;  // write what the player does here as an input script
     bool showHelp = false;
     bool showVersion = false;
 };

@@ -1,15 +1,20 @@
 #include "app/Game.h"
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
+#include <random>
+#include <sstream>
 #include <thread>
 
 #include "app/SceneList.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInput.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Png.h"
@@ -65,6 +70,31 @@ bool WriteScreenshot(engine::Graphics& graphics, const std::string& path) {
     return true;
 }
 
+// The recording with a header that says how to play it back: the seed, the frame time and the
+// number of frames the run lasted. false (logged) when it cannot be written.
+bool WriteRecording(const engine::InputRecorder& recorder, const LaunchOptions& options, uint64_t seed,
+                    double secondsRun) {
+    const int64_t frames = recorder.frames();
+    std::ostringstream header;
+    header.precision(17);
+    double frameTime = frames > 0 ? secondsRun / static_cast<double>(frames) : 0.02;
+    if (options.fixedDt) frameTime = *options.fixedDt;
+    if (!std::isfinite(frameTime) || frameTime <= 0.0 || frameTime > 1.0) frameTime = 0.02;
+    header << "# Orvanta input recording: " << frames << " frames, seed " << seed << ", frame time " << frameTime
+           << " s" << (options.fixedDt ? " (fixed)" : " (wall clock, the mean frame)") << "\n";
+    header << "# replay: orvanta --input-script FILE --seed " << seed << " --fixed-dt " << frameTime << " --frames "
+           << frames;
+    if (options.scene) header << " --scene " << *options.scene;
+    header << "\n";
+    const std::string& path = *options.recordInput;
+    if (auto written = engine::WriteFileAtomic(path, header.str() + recorder.script()); !written) {
+        engine::Log::Error("Input recording not written to " + path + ": " + written.error());
+        return false;
+    }
+    engine::Log::Info("Input recording of " + std::to_string(frames) + " frames written to " + path);
+    return true;
+}
+
 }  // namespace
 
 int RunGame(const LaunchOptions& options) {
@@ -73,7 +103,10 @@ int RunGame(const LaunchOptions& options) {
     engine::Log::OpenFile(engine::Paths::DataRoot() / "Logs" / "orvanta.log");
     engine::Log::Info(std::string("Orvanta ") + ORVANTA_VERSION + " starting (" + ModeName(options.graphics) +
                       "), data in " + engine::Paths::DataRoot().string());
-    if (options.seed) engine::Random::Global().Seed(*options.seed);
+    // A recording needs the seed to be played back, so a recorded run without one draws its own.
+    std::optional<uint64_t> seed = options.seed;
+    if (!seed && options.recordInput) seed = (uint64_t{std::random_device{}()} << 32) | std::random_device{}();
+    if (seed) engine::Random::Global().Seed(*seed);
     WireGameLayers();
 
     // The renderer outlives the world, so the scene's meshes and textures leave the card with it.
@@ -102,6 +135,10 @@ int RunGame(const LaunchOptions& options) {
     // Input starts with the first scene in place, so a script's first line meets the first scene.
     const auto input = MakeInput(options);
     if (!input) return 2;
+    // The recorder comes after the input backend, so it reads the frame the backend reported.
+    std::unique_ptr<engine::InputRecorder> recorder;
+    if (options.recordInput) recorder = std::make_unique<engine::InputRecorder>();
+    const auto started = Clock::now();
     while (!world.quitting() && !stopRequested && !graphics.quitRequested() &&
            (!options.frames || frame < *options.frames)) {
         double dt = 0.0;
@@ -117,11 +154,13 @@ int RunGame(const LaunchOptions& options) {
         world.Step(dt);
         ++frame;
     }
+    const double secondsRun = std::chrono::duration<double>(Clock::now() - started).count();
     world.Quit();
     const bool pictureOk = !options.screenshot || WriteScreenshot(graphics, *options.screenshot);
+    const bool recordingOk = !recorder || WriteRecording(*recorder, options, *seed, secondsRun);
     engine::Log::Info("Orvanta stopped after " + std::to_string(frame) + " frames");
     engine::Log::CloseFile();
-    return pictureOk ? 0 : 1;
+    return pictureOk && recordingOk ? 0 : 1;
 }
 
 }  // namespace orvanta

@@ -44,7 +44,7 @@ const std::vector<Command>& Commands() {
         {"examples", "[--into FOLDER]: build, save and picture the example designs into the shipped data", ExampleDesigns},
         {"heightmaps", "[--into FOLDER] [--size WxH] [--body NAME]: draw the planets' height maps into the shipped data",
          HeightMaps},
-        {"world", "info [--data-dir D]: the persistent world and its spacecraft as JSON", WorldCommand},
+        {"world", "info | backups | restore N [--world NAME] [--data-dir D]: the persistent world and its spacecraft, or its earlier World.info files", WorldCommand},
         {"launch", "DESIGN | --persistent [--site NAME] [--data-dir D]: launch a design into the world; prints its id", LaunchCommand},
         {"sky", "--view NAME | --altitude M --sun DEG --yaw DEG --pitch DEG, --out FILE: picture the sky and sea offscreen", Sky},
     };

@@ -38,6 +38,7 @@ void InputState::BeginFrame() {
         t.deltaPosition = {};
         t.phase = f.endPending ? (f.canceled ? TouchPhase::Canceled : TouchPhase::Ended) : TouchPhase::Stationary;
         f = {};
+        f.framePosition = t.position;
         touches_[kept] = t;
         fingerStates_[kept] = f;
         ++kept;
@@ -131,10 +132,12 @@ void InputState::TouchBegan(int fingerId, Vector2 position) {
         if (t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled || f->endPending) return;
         *t = Touch{fingerId, position, {}, TouchPhase::Began};
         *f = {};
+        f->framePosition = position;
         return;
     }
     touches_.push_back(Touch{fingerId, position, {}, TouchPhase::Began});
     fingerStates_.push_back({});
+    fingerStates_.back().framePosition = position;
 }
 
 void InputState::TouchMoved(int fingerId, Vector2 position) {
@@ -142,9 +145,11 @@ void InputState::TouchMoved(int fingerId, Vector2 position) {
     Touch* t = FindTouch(fingerId, &f);
     if (!t || !position.isFinite() || f->endPending) return;
     if (t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) return;
+    // The movement is counted from where the frame began, not summed move by move, so it is the
+    // same however many moves the frame had.
     if (t->phase != TouchPhase::Began) {
         t->phase = TouchPhase::Moved;
-        t->deltaPosition += position - t->position;
+        t->deltaPosition = position - f->framePosition;
     }
     t->position = position;
 }
@@ -159,7 +164,7 @@ void InputState::TouchEnded(int fingerId, Vector2 position) {
         t->position = position;
         return;
     }
-    t->deltaPosition += position - t->position;
+    t->deltaPosition = position - f->framePosition;
     t->position = position;
     t->phase = TouchPhase::Ended;
 }

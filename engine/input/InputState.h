@@ -80,6 +80,7 @@ private:
     struct FingerState {
         bool endPending = false;  // lifted in the frame it began
         bool canceled = false;
+        Vector2 framePosition;    // where the finger was when the frame began
     };
     Touch* FindTouch(int fingerId, FingerState** extra = nullptr);
 

@@ -1,5 +1,6 @@
 #include "engine/input/ScriptedInput.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -11,7 +12,7 @@ namespace engine {
 
 struct ScriptedInput::Command {
     enum class Kind {
-        WaitFrames, WaitSeconds, Press, Move, Release, Scroll, KeyDown, KeyUp, Type,
+        WaitFrames, WaitSeconds, Press, Move, Pointer, Release, Scroll, KeyDown, KeyUp, Type,
         TouchDown, TouchMove, TouchUp, TouchCancel, Stick, Quit
     };
     Kind kind = Kind::Quit;
@@ -19,7 +20,7 @@ struct ScriptedInput::Command {
     int index = 0;  // mouse button, finger or stick
     bool hasWhere = false;
     Where where;
-    Vector2 value;  // wheel steps, stick position
+    Vector2 value;  // wheel steps, stick position, pointer movement
     int64_t frames = 0;
     double seconds = 0.0;
     KeyCode key = KeyCode::None;
@@ -60,6 +61,8 @@ int ButtonNumber(std::string_view word) {
     if (word == "left") return 0;
     if (word == "right") return 1;
     if (word == "middle") return 2;
+    if (word == "back") return 3;
+    if (word == "forward") return 4;
     return -1;
 }
 
@@ -78,6 +81,19 @@ bool Unescape(std::string_view text, std::string& out, std::string& problem) {
             case 'b': out.push_back('\b'); break;
             case 't': out.push_back('\t'); break;
             case '\\': out.push_back('\\'); break;
+            case 'x': {
+                unsigned byte = 0;
+                const char* first = text.data() + i + 1;
+                const char* last = first + std::min<size_t>(2, text.size() - i - 1);
+                const auto [ptr, ec] = std::from_chars(first, last, byte, 16);
+                if (ec != std::errc() || ptr != first + 2) {
+                    problem = "'\\x' expects two hexadecimal digits";
+                    return false;
+                }
+                out.push_back(static_cast<char>(byte));
+                i += 2;
+                break;
+            }
             default: problem = std::string("unknown escape '\\") + text[i] + "'"; return false;
         }
     }
@@ -230,6 +246,22 @@ bool ScriptedInput::ParseLine(std::string_view line, int lineNumber, std::string
         if (!parseWhere(rest, c.where)) return false;
         c.kind = Kind::Move;
         c.hasWhere = true;
+        return add(c);
+    }
+    if (verb == "mouse") {
+        float coords[4] = {};
+        for (float& v : coords)
+            if (!ParseNumber(NextWord(rest), v)) {
+                problem = "expects 'mouse X Y DX DY' with four numbers";
+                return false;
+            }
+        if (!rest.empty()) {
+            problem = "expects 'mouse X Y DX DY' with four numbers";
+            return false;
+        }
+        c.kind = Kind::Pointer;
+        c.where.pixel = Vector2{coords[0], coords[1]};
+        c.value = {coords[2], coords[3]};
         return add(c);
     }
     if (verb == "release") {
@@ -393,6 +425,10 @@ void ScriptedInput::Run(const Command& c, InputState& state) {
             return;
         case Kind::Move:
             if (at) state.MoveMouse(*at);
+            return;
+        case Kind::Pointer:
+            state.SetMousePosition(*c.where.pixel);
+            state.AddMouseDelta(c.value);
             return;
         case Kind::Release:
             if (at) state.MoveMouse(*at);

@@ -5,14 +5,18 @@
 //
 //   wait N                     N frames (a whole number, 0 or more)
 //   wait Ts                    T seconds of unscaled time (a number followed by "s")
-//   press [BUTTON] WHERE       mouse button down (BUTTON: left, right or middle; left by default)
+//   press [BUTTON] WHERE       mouse button down (BUTTON: left, right, middle, back or forward;
+//                              left by default)
 //   move WHERE                 the pointer moves there
+//   mouse X Y DX DY            the pointer is at X Y and moved DX DY this frame (a locked cursor
+//                              moves without going anywhere); what recordings write for that
 //   release [BUTTON] [WHERE]   mouse button up, where the pointer is unless WHERE is given
 //   click [BUTTON] WHERE       press there, wait one frame, release
 //   scroll DY [DX]             wheel steps (positive away from the player)
 //   key down KEY | key up KEY | key tap KEY   (tap: down, one frame, up); KEY is a key name
 //                              as KeyCodeFromName reads it: a, 7, space, left shift, up, f5
-//   type TEXT                  typed text, the rest of the line (\n return, \b backspace, \\)
+//   type TEXT                  typed text, the rest of the line (\n return, \b backspace, \t tab,
+//                              \\ a backslash, \xHH any byte, e.g. \x20 a space at either end)
 //   touch down FINGER WHERE | touch move FINGER WHERE | touch up FINGER [WHERE] |
 //   touch cancel FINGER        FINGER: 0 .. 9
 //   stick left|right X Y       a controller stick, -1 .. 1 each way, y up

@@ -1,5 +1,7 @@
 #include "engine/platform/Files.h"
 
+#include "engine/platform/Log.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -187,6 +189,64 @@ Result<void> EnsureDirectory(const std::filesystem::path& path) {
     if (std::filesystem::is_directory(path, statError)) return {};
     if (!ec) ec = std::make_error_code(std::errc::not_a_directory);
     return Error{path.string() + ": cannot create the folder: " + ec.message()};
+}
+
+std::filesystem::path BackupPath(const std::filesystem::path& file, const std::filesystem::path& folder, int index) {
+    return folder / (file.filename().string() + "." + std::to_string(index));
+}
+
+Result<void> RotateBackups(const std::filesystem::path& file, const std::filesystem::path& folder, int keep) {
+    if (keep < 1) return Error{folder.string() + ": cannot keep backups: " + std::to_string(keep) + " backups asked for"};
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0 && errno == ENOENT) return {};
+    Result<std::vector<uint8_t>> current = ReadBinaryFile(file);
+    if (!current) return Error{"cannot keep a backup: " + current.error()};
+    if (Result<void> made = EnsureDirectory(folder); !made) return Error{"cannot keep a backup: " + made.error()};
+    std::filesystem::path staged = folder / (file.filename().string() + ".new");
+    if (Result<void> copied = WriteFileAtomic(staged, current.value()); !copied)
+        return Error{"cannot keep a backup: " + copied.error()};
+    for (int index = keep - 1; index >= 1; --index) {
+        const std::filesystem::path older = BackupPath(file, folder, index);
+        if (::rename(older.c_str(), BackupPath(file, folder, index + 1).c_str()) != 0 && errno != ENOENT)
+            return SystemError(older, "cannot move the backup", errno);
+    }
+    if (::rename(staged.c_str(), BackupPath(file, folder, 1).c_str()) != 0)
+        return SystemError(staged, "cannot move the backup", errno);
+    SyncFolder(folder);
+    return {};
+}
+
+Result<void> WriteFileKeepingBackups(const std::filesystem::path& file, std::string_view bytes,
+                                     const std::filesystem::path& folder, int keep) {
+    Result<std::string> current = ReadTextFile(file);
+    if (!current || current.value() != bytes) {
+        if (Result<void> kept = RotateBackups(file, folder, keep); !kept)
+            Log::Warning("No backup of " + file.string() + " kept in " + folder.string() + ": " + kept.error() +
+                         "; saving without one");
+    }
+    return WriteFileAtomic(file, bytes);
+}
+
+std::vector<BackupFile> ListBackups(const std::filesystem::path& file, const std::filesystem::path& folder, int keep) {
+    std::vector<BackupFile> found;
+    for (int index = 1; index <= keep; ++index) {
+        const std::filesystem::path path = BackupPath(file, folder, index);
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        found.push_back({index, path, static_cast<std::uint64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtime)});
+    }
+    return found;
+}
+
+Result<void> RestoreBackup(const std::filesystem::path& file, const std::filesystem::path& folder, int index,
+                           int keep) {
+    if (index < 1 || index > keep)
+        return Error{"there is no backup " + std::to_string(index) + ": backups are numbered 1 to " + std::to_string(keep)};
+    Result<std::vector<uint8_t>> backup = ReadBinaryFile(BackupPath(file, folder, index));
+    if (!backup) return Error{"cannot restore the backup: " + backup.error()};
+    if (Result<void> kept = RotateBackups(file, folder, keep); !kept)
+        return Error{kept.error() + "; the current file is left as it is"};
+    return WriteFileAtomic(file, backup.value());
 }
 
 }  // namespace engine

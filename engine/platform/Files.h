@@ -32,4 +32,39 @@ Result<void> WriteFileAtomic(const std::filesystem::path& path, std::span<const 
 // Creates the folder and any missing parents; succeeds if it already exists as a folder.
 Result<void> EnsureDirectory(const std::filesystem::path& path);
 
+// --- Rotating backups ------------------------------------------------------------------------
+// The last `keep` versions of a file are kept in a folder of their own as "<name>.1" (the newest)
+// to "<name>.<keep>" (the oldest). Backups are copies, so the file itself is never moved or
+// touched by keeping one, and a backup that cannot be made leaves everything as it was.
+
+// Where backup `index` (1 = the newest) of `file` lives in `folder`.
+std::filesystem::path BackupPath(const std::filesystem::path& file, const std::filesystem::path& folder, int index);
+
+// Copies the file as it is now into the folder as backup 1, the others moving one place older and
+// the one past `keep` dropped. Nothing to keep (no file yet) is a success. The copy is written
+// completely (atomically, as "<name>.new") before any backup moves, so on a full disk or an
+// unwritable folder the earlier backups stay as they are. The folder is created when missing.
+Result<void> RotateBackups(const std::filesystem::path& file, const std::filesystem::path& folder, int keep);
+
+// Replaces the file atomically with `bytes`, keeping what it held before as backup 1. A backup
+// that cannot be made is logged (file, folder, reason) and the save goes on; a save that changes
+// nothing keeps no backup, so repeated saves do not push older versions out.
+Result<void> WriteFileKeepingBackups(const std::filesystem::path& file, std::string_view bytes,
+                                     const std::filesystem::path& folder, int keep);
+
+struct BackupFile {
+    int index = 0;                // 1 = the newest
+    std::filesystem::path path;
+    std::uint64_t size = 0;       // bytes
+    std::int64_t modified = 0;    // seconds since 1970-01-01 UTC
+};
+// The regular files among backups 1 .. keep, newest first.
+std::vector<BackupFile> ListBackups(const std::filesystem::path& file, const std::filesystem::path& folder, int keep);
+
+// Brings backup `index` back as the file, atomically; the file as it was becomes backup 1 first.
+// When the current file cannot be kept as a backup, or the backup cannot be read, nothing changes
+// and the reason is returned.
+Result<void> RestoreBackup(const std::filesystem::path& file, const std::filesystem::path& folder, int index,
+                           int keep);
+
 }  // namespace engine

@@ -22,6 +22,44 @@ namespace {
 
 constexpr std::array<uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
+// The CRC-32 every PNG chunk ends with (reflected polynomial 0xEDB88320, over type and data).
+uint32_t ChunkCrc(std::span<const uint8_t> bytes) {
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    uint32_t crc = 0xFFFFFFFFu;
+    for (uint8_t b : bytes) crc = table[(crc ^ b) & 0xFFu] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+uint32_t BigEndian32(const uint8_t* p) {
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
+}
+
+// The decoder does not look at the checksums, so a file damaged on disk could decode to a wrong
+// picture without a word: every chunk up to IEND must be whole and match its checksum. Returns
+// what is wrong, or "".
+std::string ChunkFault(std::span<const uint8_t> bytes) {
+    std::size_t at = kSignature.size();
+    while (at + 12 <= bytes.size()) {
+        const std::size_t length = BigEndian32(bytes.data() + at);
+        const std::string type(reinterpret_cast<const char*>(bytes.data() + at + 4), 4);
+        if (length > bytes.size() - at - 12) return "the " + type + " chunk runs past the end of the file";
+        const uint32_t stored = BigEndian32(bytes.data() + at + 8 + length);
+        if (ChunkCrc(bytes.subspan(at + 4, length + 4)) != stored)
+            return "the checksum of the " + type + " chunk does not match its bytes";
+        if (type == "IEND") return "";
+        at += 12 + length;
+    }
+    return "the file ends before its IEND chunk";
+}
+
 bool ValidImage(const Image& image) {
     if (image.width <= 0 || image.height <= 0) return false;
     if (image.width > std::numeric_limits<int>::max() / 4 / image.height) return false;
@@ -59,6 +97,7 @@ Result<Image> DecodePng(std::span<const uint8_t> bytes) {
         return Error{"not a PNG file"};
     }
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return Error{"PNG file too large"};
+    if (const std::string fault = ChunkFault(bytes); !fault.empty()) return Error{"corrupt PNG: " + fault};
     int width = 0;
     int height = 0;
     int channels = 0;

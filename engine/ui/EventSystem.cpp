@@ -91,7 +91,8 @@ void EventSystem::OnEnable() {
 void EventSystem::OnDisable() {
     std::erase_if(enabledSystems(), [this](const Ref<EventSystem>& r) { return !r || r.get() == this; });
     // Presses in progress end without a click; hovered elements are left.
-    for (auto& [id, data] : pointers_) {
+    for (auto& entry : pointers_) {
+        PointerEventData& data = entry.second;  // a plain name: clang 14 cannot capture a structured binding
         Execute<IPointerUpHandler>(data.pointerPress.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
         if (data.dragging)
             Execute<IEndDragHandler>(data.pointerDrag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(data); });

@@ -44,6 +44,33 @@ size_t UnclosedQuote(std::string_view line) {
 
 }  // namespace
 
+namespace {
+
+// Where the first byte that does not belong to well-formed UTF-8 sits in text (overlong forms,
+// surrogates and values past U+10FFFF included), or npos.
+size_t FirstBadUtf8(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        size_t length = 0;
+        unsigned lowest = 0x80, highest = 0xBF;  // the second byte's range
+        if (b < 0x80) length = 1;
+        else if (b >= 0xC2 && b <= 0xDF) length = 2;
+        else if (b >= 0xE0 && b <= 0xEF) length = 3, lowest = b == 0xE0 ? 0xA0 : 0x80, highest = b == 0xED ? 0x9F : 0xBF;
+        else if (b >= 0xF0 && b <= 0xF4) length = 4, lowest = b == 0xF0 ? 0x90 : 0x80, highest = b == 0xF4 ? 0x8F : 0xBF;
+        else return i;
+        if (i + length > text.size()) return i;
+        for (size_t k = 1; k < length; ++k) {
+            const auto c = static_cast<unsigned char>(text[i + k]);
+            if (k == 1 ? (c < lowest || c > highest) : (c < 0x80 || c > 0xBF)) return i;
+        }
+        i += length;
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
 std::vector<TableFault> FindTableFaults(std::string_view csvText, std::string_view language) {
     std::vector<TableFault> faults;
     const std::vector<std::string_view> lines = TranslationManager::SplitCsvLines(csvText);
@@ -62,6 +89,9 @@ std::vector<TableFault> FindTableFaults(std::string_view csvText, std::string_vi
         const size_t previousEnd = static_cast<size_t>(lines[i - 1].data() + lines[i - 1].size() - csvText.data());
         const size_t start = static_cast<size_t>(lines[i].data() - csvText.data());
         lineNumber += LineBreaks(csvText.substr(previousEnd, start - previousEnd));
+        if (const size_t bad = FirstBadUtf8(lines[i]); bad != std::string_view::npos)
+            faults.push_back({lineNumber, ColumnOf(lines[i], bad),
+                              "bytes that are not UTF-8 start here, so the text cannot be shown as written"});
         const size_t quote = UnclosedQuote(lines[i]);
         if (quote == std::string_view::npos) continue;
         faults.push_back({lineNumber, ColumnOf(lines[i], quote),

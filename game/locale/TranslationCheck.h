@@ -19,7 +19,8 @@ struct TableFault {
 // The faults of a table's text: a text without any line (no header); when `language` is given, a
 // header without its column; and every line after the header whose quoted cell is never closed:
 // the game then reads the rest of that line as one cell, so the texts after the quote land in the
-// wrong language or nowhere. The header is split without quoting and has no such fault.
+// wrong language or nowhere; and every line after the header with bytes that are not well-formed
+// UTF-8 (where they start). The header is split without quoting and has no such fault.
 std::vector<TableFault> FindTableFaults(std::string_view csvText, std::string_view language = {});
 
 struct TranslationCheckReport {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <string>
+#include <unordered_set>
 
 #include "engine/platform/Files.h"
 
@@ -65,11 +66,46 @@ engine::Result<SavedRocket> DesignFromText(std::string_view text, std::string_vi
     return design;
 }
 
+namespace {
+
+// What a hand edit or a broken tool can leave in the attachment graph of a design that still
+// reads: parts repeating an id (only the first of them is ever linked to or given a section) and
+// links to ids no part has (they attach to nothing). The game builds such a design as it is; the
+// log says what it will not join up.
+void FindGraphFaults(const SavedRocket& design, std::vector<std::string>& problems) {
+    std::unordered_set<int32_t> ids;
+    std::size_t repeats = 0, firstRepeat = 0;
+    for (std::size_t i = 0; i < design.Parts.size(); ++i)
+        if (!ids.insert(design.Parts[i].id).second && repeats++ == 0) firstRepeat = i;
+    if (repeats > 0)
+        problems.push_back("Parts: " + std::to_string(repeats) + (repeats == 1 ? " part repeats" : " parts repeat") +
+                           " the id of an earlier part (the first: Parts[" +
+                           std::to_string(firstRepeat) + "] with id " + std::to_string(design.Parts[firstRepeat].id) +
+                           "); links reach only the first part of each id");
+    constexpr std::size_t kReported = 5;  // parts named one by one; the rest are counted
+    std::size_t unlinked = 0;
+    for (std::size_t i = 0; i < design.Parts.size(); ++i) {
+        std::string missing;
+        for (int32_t id : design.Parts[i].id_connected)
+            if (!ids.contains(id)) missing += (missing.empty() ? "" : ", ") + std::to_string(id);
+        if (missing.empty()) continue;
+        if (unlinked++ < kReported)
+            problems.push_back("Parts[" + std::to_string(i) + "].id_connected: no part has the id " + missing +
+                               "; the link attaches to nothing");
+    }
+    if (unlinked > kReported)
+        problems.push_back("Parts: " + std::to_string(unlinked - kReported) +
+                           (unlinked - kReported == 1 ? " more part links" : " more parts link") + " to ids no part has");
+}
+
+}  // namespace
+
 engine::Result<SavedRocket> ReadDesign(const std::filesystem::path& path) {
     auto text = engine::ReadTextFile(path);
     if (!text) return engine::Error{text.error()};
     std::vector<std::string> problems;
     auto design = DesignFromText(text.value(), path.string(), &problems);
+    if (design) FindGraphFaults(design.value(), problems);
     engine::record_detail::LogProblems(path.string(), problems);
     return design;
 }

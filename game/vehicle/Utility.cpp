@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <queue>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -168,33 +169,50 @@ std::vector<engine::Transform*> Utility::FindConnectedTransformsWithinHeritage(i
     return result;
 }
 
+// The sections grow as a pass-by-pass search would grow them: each round starts a section from
+// the first entry whose id is not taken yet, then sweeps the entries in order again and again,
+// each entry joining when it lists an id already in the section, until a sweep adds nothing. An
+// id is taken by the first entry of it that joins; the entries that repeat it never join and keep
+// section 0. Rather than sweeping, this keeps for every waiting entry the moment (sweep, index) of
+// the first visit after one of its listed ids joined, and lets entries join in the order of those
+// moments, so each entry and each listed id is handled once: the time grows with the design's
+// size whatever its shape (a design of many entries sharing one id, or one chain listed
+// backwards, took time quadratic in its parts with real sweeps).
 std::vector<int32_t> Utility::findSections(const SavedRocket& record) {
     const std::size_t n = record.Parts.size();
     std::vector<int32_t> sections(n, 0);
-    std::unordered_set<int32_t> assigned;
+    // The entries that list each id.
+    std::unordered_map<int32_t, std::vector<std::size_t>> listedBy;
+    for (std::size_t i = 0; i < n; ++i)
+        for (int32_t id : record.Parts[i].id_connected) listedBy[id].push_back(i);
+    std::unordered_set<int32_t> taken;
+    // When an entry joins: sweep number, then index. Entries join in that order.
+    using Moment = std::pair<std::size_t, std::size_t>;
+    std::priority_queue<Moment, std::vector<Moment>, std::greater<>> waiting;
+    std::vector<std::size_t> roundOfVisit(n, 0);  // 1 + the round an entry already waits in, or 0
     int32_t section = 0;
-    for (std::size_t round = 0; round < n; ++round) {
-        // Entries repeating an identifier are skipped once it is assigned, so this may never
-        // reach n; the rounds then open sections that take nothing.
-        if (assigned.size() >= n) break;
-        std::unordered_set<int32_t> members;
-        bool assignedInPass = true;
-        for (std::size_t pass = 0; pass < n && assignedInPass; ++pass) {
-            assignedInPass = false;
-            for (std::size_t i = 0; i < n; ++i) {
-                const Parts& entry = record.Parts[i];
-                if (assigned.count(entry.id) != 0) continue;
-                bool joins = members.empty();
-                for (std::size_t k = 0; !joins && k < entry.id_connected.size(); ++k)
-                    joins = members.count(entry.id_connected[k]) != 0;
-                if (!joins) continue;
-                sections[i] = section;
-                members.insert(entry.id);
-                assigned.insert(entry.id);
-                assignedInPass = true;
+    std::size_t seed = 0;
+    for (std::size_t round = 1; round <= n; ++round, ++section) {
+        while (seed < n && taken.count(record.Parts[seed].id) != 0) ++seed;
+        if (seed == n) break;  // only repeats of taken ids are left: later rounds take nothing
+        waiting.push({0, seed});
+        while (!waiting.empty()) {
+            const auto [sweep, i] = waiting.top();
+            waiting.pop();
+            const int32_t id = record.Parts[i].id;
+            if (!taken.insert(id).second) continue;
+            sections[i] = section;
+            const auto listing = listedBy.find(id);
+            if (listing == listedBy.end()) continue;
+            for (std::size_t other : listing->second) {
+                if (taken.count(record.Parts[other].id) != 0 || roundOfVisit[other] == round) continue;
+                // Visited later in this sweep, or early in the next one. The first listed id to
+                // join gives the earliest visit, so an entry is queued once per round.
+                roundOfVisit[other] = round;
+                waiting.push({other > i ? sweep : sweep + 1, other});
             }
+            listedBy.erase(listing);
         }
-        ++section;
     }
     return sections;
 }

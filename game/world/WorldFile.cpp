@@ -2,10 +2,14 @@
 
 #include <cmath>
 #include <ctime>
+#include <string>
 #include <system_error>
+#include <vector>
 
-#include "engine/platform/Records.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/Records.h"
+#include "game/world/WorldBackups.h"
 
 namespace orvanta {
 namespace fs = std::filesystem;
@@ -53,7 +57,11 @@ engine::Result<void> WorldFile::Write(const fs::path& path, const World& world) 
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
     if (error) return engine::Error{path.parent_path().string() + ": cannot create the folder: " + error.message()};
-    return engine::SaveRecord(path, world);
+    // Every save keeps the file it replaces among the world's backups (WorldBackups.h).
+    std::vector<std::string> problems;
+    const std::string text = engine::RecordToText(world, &problems) + "\n";
+    engine::record_detail::LogProblems(path.string(), problems);
+    return engine::WriteFileKeepingBackups(path, text, WorldBackupFolder(path), kWorldBackupsKept);
 }
 
 std::optional<fs::path> WorldFile::KeepAside(const fs::path& path) {

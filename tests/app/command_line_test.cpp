@@ -9,7 +9,7 @@ namespace {
 TEST(CommandLine, AcceptsEveryOptionWithSeparateOrInlineValues) {
     const auto parsed = ParseCommandLine({"--headless", "--frames", "120", "--fixed-dt=0.02", "--data-dir", "/tmp/o",
                                           "--scene", "Planner", "--seed=7", "--screenshot", "shot.png",
-                                          "--input-script=play.txt"});
+                                          "--input-script=play.txt", "--record-input", "played.txt"});
     ASSERT_EQ(parsed.error, "");
     EXPECT_EQ(parsed.options.graphics, GraphicsMode::Headless);
     EXPECT_EQ(parsed.options.frames, 120);
@@ -19,6 +19,7 @@ TEST(CommandLine, AcceptsEveryOptionWithSeparateOrInlineValues) {
     EXPECT_EQ(parsed.options.seed, 7u);
     EXPECT_EQ(parsed.options.screenshot, "shot.png");
     EXPECT_EQ(parsed.options.inputScript, "play.txt");
+    EXPECT_EQ(parsed.options.recordInput, "played.txt");
     EXPECT_EQ(ParseCommandLine({}).options.graphics, GraphicsMode::Windowed);
     EXPECT_EQ(ParseCommandLine({"--offscreen"}).options.graphics, GraphicsMode::Offscreen);
 }
@@ -49,13 +50,14 @@ INSTANTIATE_TEST_SUITE_P(
                               "--fixed-dt expects seconds between 0 and 1, for example 0.02, got 'nan'"},
                       BadLine{{"--seed", "-3"}, "--seed expects a whole number, 0 or more, got '-3'"},
                       BadLine{{"--data-dir="}, "--data-dir expects a folder, got ''"},
+                      BadLine{{"--record-input="}, "--record-input expects a file name, got ''"},
                       BadLine{{"--headless=yes"}, "--headless takes no value"}));
 
 TEST(CommandLine, HelpListsEveryOption) {
     const std::string help = HelpText();
     for (const char* option : {"--help", "--version", "--headless", "--offscreen", "--frames N", "--fixed-dt S",
                                "--data-dir DIR", "--scene NAME", "--seed N", "--screenshot FILE",
-                               "--input-script FILE"})
+                               "--input-script FILE", "--record-input FILE"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

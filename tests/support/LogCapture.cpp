@@ -18,4 +18,10 @@ int LogCapture::count(std::string_view text) const {
                                            [text](const std::string& line) { return line.find(text) != std::string::npos; }));
 }
 
+std::string LogCapture::text() const {
+    std::string all;
+    for (const std::string& line : lines_) all += line + "\n";
+    return all;
+}
+
 }  // namespace engine::test

@@ -18,6 +18,8 @@ public:
     // Whether any line contains the text; how many lines do.
     bool contains(std::string_view text) const;
     int count(std::string_view text) const;
+    // Every line, each ended by a line break, for failure messages.
+    std::string text() const;
     void clear() { lines_.clear(); }
 
 private:

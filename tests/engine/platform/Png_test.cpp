@@ -151,6 +151,8 @@ TEST(PngTest, FilesRoundTripAndCorruptFilesAreReportedWithTheirPath) {
     const std::vector<uint8_t> good = ReadBinaryFile(dir / "thumb.png").value();
     std::vector<uint8_t> flipped = good;
     flipped[good.size() / 2] ^= 0xFF;  // inside the compressed pixels
+    std::vector<uint8_t> badChecksum = good;
+    badChecksum[32] ^= 0x01;  // the last byte of the header chunk's checksum, which the decoder skips
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -162,6 +164,7 @@ TEST(PngTest, FilesRoundTripAndCorruptFilesAreReportedWithTheirPath) {
         {"signature only", std::vector<uint8_t>(good.begin(), good.begin() + 8), "corrupt PNG"},
         {"cut short", std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2)), "corrupt PNG"},
         {"damaged pixels", flipped, "corrupt PNG"},
+        {"damaged checksum", badChecksum, "corrupt PNG: the checksum of the IHDR chunk does not match its bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

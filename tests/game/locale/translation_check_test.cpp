@@ -61,7 +61,12 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"ColumnInCharacters", "key,english\nk,Olá \"x\n", "", {{2, 7}}},
         // The header is split without quoting: its quote makes a column name, not a fault.
         FaultCase{"QuoteInTheHeader", "\"key,english\nk,v\n", "english", {}},
-        FaultCase{"LanguageWithoutAColumn", "\n\nkey,english\nk,\"v\n", "french", {{3, 0}, {4, 3}}}),
+        FaultCase{"LanguageWithoutAColumn", "\n\nkey,english\nk,\"v\n", "french", {{3, 0}, {4, 3}}},
+        // Bytes that are not UTF-8, where they start: a stray byte, a sequence cut short, an
+        // overlong form, a surrogate, a value past U+10FFFF. Four-byte characters are fine.
+        FaultCase{"NotUtf8",
+                  "key,english\nk,Clo\xff\xfese\nc,\xe2\x82\nl,\xc0\xaf\ns,\xed\xa0\x80\nh,\xf4\x90\x80\x80\nok,\xf0\x9f\x9a\x80 \xc3\xa1\n",
+                  "", {{2, 6}, {3, 3}, {4, 3}, {5, 3}, {6, 3}}}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 // A header of the key column and every language of the game, and one line per key whose cells

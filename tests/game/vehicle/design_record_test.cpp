@@ -211,5 +211,27 @@ TEST(DesignRecord, MalformedFilesAreErrorsOrKeepDefaults) {
     EXPECT_FALSE(ReadDesign(dir / "missing.build").ok());
 }
 
+TEST(DesignFiles, RepeatedIdsAndLinksToMissingIdsAreReportedAndTheDesignStillReads) {
+    engine::test::TempDir dir;
+    engine::test::LogCapture log;
+    // Parts 0 and 2 share id 1; part 1 lists 1 (found), 9 (missing) and -3 (missing); parts 3 to 9
+    // each link to a missing id, more than are named one by one.
+    std::string parts = R"({"id": 1}, {"id": 2, "id_connected": [1, 9, -3]}, {"id": 1})";
+    for (int id = 3; id <= 9; ++id)
+        parts += R"(, {"id": )" + std::to_string(id * 10) + R"(, "id_connected": [)" + std::to_string(id * 100) + "]}";
+    ASSERT_TRUE(engine::WriteFileAtomic(dir / "graph.build", R"({"name": "G", "version_number": "0.9.0", "Parts": [)" +
+                                                                  parts + "]}"));
+    auto read = ReadDesign(dir / "graph.build");
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(read.value().Parts.size(), 10u);
+    const std::string file = (dir / "graph.build").string();
+    EXPECT_TRUE(log.contains(file + ": Parts: 1 part repeats the id of an earlier part (the first: Parts[2] with id 1)"))
+        << log.text();
+    EXPECT_TRUE(log.contains(file + ": Parts[1].id_connected: no part has the id 9, -3")) << log.text();
+    EXPECT_TRUE(log.contains(file + ": Parts[6].id_connected: no part has the id 600")) << log.text();
+    EXPECT_FALSE(log.contains("Parts[7].id_connected")) << log.text();
+    EXPECT_TRUE(log.contains(file + ": Parts: 3 more parts link to ids no part has")) << log.text();
+}
+
 }  // namespace
 }  // namespace orvanta

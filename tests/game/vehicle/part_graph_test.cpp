@@ -2,10 +2,12 @@
 // and the occupation of a part's ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/platform/Random.h"
 #include "game/vehicle/DesignRecord.h"
 #include "game/vehicle/Part.h"
 #include "game/vehicle/Utility.h"
@@ -264,6 +266,52 @@ TEST(FindSections, SectionsInEntryOrder) {
             record.Parts.push_back(entry);
         }
         EXPECT_EQ(Utility::findSections(record), c.expected) << c.what;
+    }
+}
+
+// The sections as the sweeps themselves find them: round after round, sweep the entries in order
+// until a sweep adds none; an entry joins the round's section when the section is still empty or
+// when it lists an id already in it, unless an entry of its id has joined a section before.
+std::vector<int32_t> SweptSections(const std::vector<std::pair<int32_t, Ids>>& entries) {
+    std::vector<int32_t> sections(entries.size(), 0);
+    Ids taken;
+    auto isTaken = [&](int32_t id) { return std::find(taken.begin(), taken.end(), id) != taken.end(); };
+    for (int32_t section = 0; section < static_cast<int32_t>(entries.size()); ++section) {
+        Ids members;
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (size_t i = 0; i < entries.size(); ++i) {
+                const auto& [id, connected] = entries[i];
+                if (isTaken(id)) continue;
+                const bool joins = members.empty() || std::any_of(connected.begin(), connected.end(), [&](int32_t c) {
+                                       return std::find(members.begin(), members.end(), c) != members.end();
+                                   });
+                if (!joins) continue;
+                sections[i] = section;
+                members.push_back(id);
+                taken.push_back(id);
+                grew = true;
+            }
+        }
+    }
+    return sections;
+}
+
+TEST(FindSections, AgreeWithSweepsOnRandomDesignsWithRepeatedAndMissingIds) {
+    engine::Random random(2024);
+    for (int trial = 0; trial < 3000; ++trial) {
+        const int count = random.Range(0, 14);
+        const int idRange = random.Range(1, 2 * count + 2);  // small ranges repeat ids
+        std::vector<std::pair<int32_t, Ids>> entries;
+        SavedRocket record;
+        for (int i = 0; i < count; ++i) {
+            Parts entry;
+            entry.id = random.Range(0, idRange);
+            for (int k = random.Range(0, 4); k > 0; --k) entry.id_connected.push_back(random.Range(0, idRange + 2));
+            entries.push_back({entry.id, entry.id_connected});
+            record.Parts.push_back(entry);
+        }
+        ASSERT_EQ(Utility::findSections(record), SweptSections(entries)) << "trial " << trial;
     }
 }
 

@@ -157,6 +157,25 @@ TEST_F(SaveTest, AFailedWriteShowsTheErrorWindowAndKeepsTheOldThumbnail) {
     EXPECT_TRUE(fs::is_directory(design("Blocked")));
 }
 
+// A full disk, as a fault that stops root too (tests run as root here, where a read-only folder
+// does not stop a write): the design is a link to a device that is always full. The link and the
+// old thumbnail stay as they were, the player sees the error window, and the next save to a good
+// place works.
+TEST_F(SaveTest, ADiskThatRefusesTheDesignKeepsTheOldOneShowsTheErrorWindowAndTheGameGoesOn) {
+    AddPart("Probe", {0.0f, 2.0f, 0.0f});
+    fs::create_symlink("/dev/full", design("Full"));
+    WriteText(thumb("Full"), "the old picture");
+    engine::test::LogCapture log;
+    EXPECT_FALSE(Save("Full"));
+    Step();
+    ASSERT_EQ(Windows().size(), 1u);
+    EXPECT_TRUE(log.contains("Design \"Full\" not saved: " + design("Full").string())) << log.text();
+    EXPECT_TRUE(fs::is_symlink(design("Full")));
+    EXPECT_EQ(ReadText(thumb("Full")), "the old picture");
+    EXPECT_TRUE(Save("Elsewhere"));
+    EXPECT_EQ(ReadBack(design("Elsewhere")).Parts.size(), 1u);
+}
+
 TEST_F(SaveTest, TheWorkingCopyIsSavedWhenTheGamePausesResumesOrQuits) {
     AddPart("Probe", {0.0f, 2.0f, 0.0f});
     Step();

@@ -155,10 +155,10 @@ TEST(WorldCrashTest, ASaveKilledAtAnyMomentLeavesTheOldWorldOrTheNewOneWhole) {
             ASSERT_NE(found, -1) << "the file holds neither world";
             ++seen[found == held[lane] ? 0 : 1];
             held[lane] = found;
-            // What a killed save left beside the file (its temporary file) goes, so the next
+            // What a killed save left beside the file (its temporary file, the backups) goes, so the next
             // round sees when its own save begins to write.
             for (const auto& entry : fs::directory_iterator(paths[lane].parent_path()))
-                if (entry.path().filename() != paths[lane].filename()) fs::remove(entry.path());
+                if (entry.path().filename() != paths[lane].filename()) fs::remove_all(entry.path());
         }
     }
     // The kills fell both before the new file replaced the old one and after.

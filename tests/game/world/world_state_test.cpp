@@ -22,6 +22,7 @@
 #include "game/world/FileUtils.h"
 #include "game/vehicle/Utility.h"
 #include "game/world/SpaceCraftUtility.h"
+#include "game/world/WorldBackups.h"
 #include "tests/game/world/WorldScene.h"
 #include "tests/support/LogCapture.h"
 
@@ -437,6 +438,20 @@ TEST_F(WorldSaveTest, AVehicleStandingStillIsSavedOnItsRadialOrbit) {
     EXPECT_NEAR(saved.spacecrafts[0].apogee, static_cast<float>(landed.position.magnitude()), 1.0f);
     EXPECT_NEAR(saved.spacecrafts[0].perigee, 0.0f, 1.0f);
     EXPECT_FALSE(log.contains("cannot be stored"));
+}
+
+// Every save keeps the World.info it replaces as the newest backup.
+TEST_F(WorldSaveTest, ASaveKeepsTheWorldItReplacesAsTheNewestBackup) {
+    World w;
+    w.rocket_focused_id = 1;
+    w.spacecrafts = {Craft(1)};
+    OpenWorld(w);
+    const std::string before = engine::ReadTextFile(worldInfo()).value();
+    ASSERT_TRUE(manager.DefaultSaveWorld());
+    const fs::path newest = WorldBackupFolder(worldInfo()) / "World.info.1";
+    ASSERT_TRUE(fs::exists(newest));
+    EXPECT_EQ(engine::ReadTextFile(newest).value(), before);
+    EXPECT_NE(engine::ReadTextFile(worldInfo()).value(), before) << "the save wrote the planets' phases";
 }
 
 TEST_F(WorldSaveTest, ADesignCopyThatCannotBeWrittenLeavesWorldInfoAsItWas) {

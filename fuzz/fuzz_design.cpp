@@ -1,0 +1,10 @@
+// Fuzz target: LoadDesign (fuzz/Loaders.h) on whatever bytes the fuzzer makes.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/Loaders.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    orvanta::hardening::LoadDesign({data, size});
+    return 0;
+}

@@ -1,0 +1,103 @@
+// A recorded session of the real orvanta binary played back: the same files, the same last
+// picture, the same number of frames, and the same recording again.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "tests/support/RunCommand.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using engine::test::CommandResult;
+
+std::string Read(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every file the game wrote under a data root, by its path there, except the logs (they name the
+// folder and the options of the run).
+std::map<std::string, std::string> WrittenFiles(const std::filesystem::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string relative = std::filesystem::relative(entry.path(), root).string();
+        if (relative.starts_with("Logs")) continue;
+        files[relative] = entry.is_regular_file() ? Read(entry.path()) : "(folder)";
+    }
+    return files;
+}
+
+std::string StoppedLine(const std::filesystem::path& root) {
+    std::smatch found;
+    const std::string log = Read(root / "Logs" / "orvanta.log");
+    static const std::regex stopped("Orvanta stopped after [0-9]+ frames");
+    return std::regex_search(log, found, stopped) ? found.str() : "no frame count in:\n" + log;
+}
+
+CommandResult Orvanta(const std::string& arguments) {
+    return engine::test::RunCommand(std::string(ORVANTA_EXE) + " --offscreen " + arguments);
+}
+
+TEST(Replay, ARecordedSessionPlaysBackToTheSameFilesPictureAndFrameCount) {
+    engine::test::TempDir dir;
+    std::ofstream(dir / "session.txt") << "wait 3\n"
+                                          "press SpinSlider\nmove 300 600\nwait 2\nmove 340 610\nwait 1\nrelease\n"
+                                          "click EngineToggle\nwait 5\nkey down w\nwait 10\nkey up w\n"
+                                          "click LaunchButton\ntouch down 0 600 300\nwait 2\ntouch move 0 650 320\n"
+                                          "wait 1\ntouch up 0\nscroll 2\ntype Apollo 11\\x20\nstick left 0.5 0.25\n"
+                                          "wait 20\nstick left 0 0\nwait 0.2s\nquit\n";
+    const auto recording = dir / "recording.txt";
+    const CommandResult recorded = Orvanta("--fixed-dt 0.02 --seed 9 --data-dir " + (dir / "a").string() +
+                                           " --input-script " + (dir / "session.txt").string() + " --record-input " +
+                                           recording.string() + " --screenshot " + (dir / "a.png").string());
+    if (recorded.output.find("null mode") != std::string::npos)
+        GTEST_SKIP() << "no offscreen OpenGL context on this machine:\n" << recorded.output;
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    EXPECT_EQ(recorded.output.find("Error"), std::string::npos) << recorded.output;
+
+    // The header says how to play the recording back.
+    const std::string script = Read(recording);
+    std::smatch replay;
+    ASSERT_TRUE(std::regex_search(script, replay, std::regex("# replay: orvanta --input-script FILE (.*)\n"))) << script;
+    EXPECT_NE(replay[1].str().find("--seed 9 --fixed-dt 0.02 --frames "), std::string::npos) << script;
+
+    const auto again = dir / "again.txt";
+    const CommandResult replayed = Orvanta("--input-script " + recording.string() + " " + replay[1].str() +
+                                           " --data-dir " + (dir / "b").string() + " --record-input " + again.string() +
+                                           " --screenshot " + (dir / "b.png").string());
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+    EXPECT_EQ(replayed.output.find("Error"), std::string::npos) << replayed.output;
+
+    EXPECT_EQ(StoppedLine(dir / "b"), StoppedLine(dir / "a"));
+    EXPECT_EQ(WrittenFiles(dir / "b"), WrittenFiles(dir / "a"));
+    EXPECT_TRUE(Read(dir / "b.png") == Read(dir / "a.png")) << "the last frames differ";
+    EXPECT_EQ(Read(again), script);
+
+    // Without the recording the same run ends on another picture, so the comparison sees the input.
+    ASSERT_EQ(Orvanta(replay[1].str() + " --data-dir " + (dir / "c").string() + " --screenshot " +
+                      (dir / "c.png").string())
+                  .exitCode,
+              0);
+    EXPECT_FALSE(Read(dir / "c.png") == Read(dir / "a.png"));
+}
+
+TEST(Replay, ARecordingThatCannotBeWrittenFailsTheRunAndSaysWhere) {
+    engine::test::TempDir dir;
+    std::filesystem::create_directories(dir / "taken.txt");
+    const CommandResult run = engine::test::RunCommand(std::string(ORVANTA_EXE) + " --headless --frames 3 --data-dir " +
+                                                       (dir / "data").string() + " --record-input " +
+                                                       (dir / "taken.txt").string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("Input recording not written to " + (dir / "taken.txt").string()), std::string::npos)
+        << run.output;
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "taken.txt"));
+}
+
+}  // namespace
