@@ -18,6 +18,8 @@ public:
     static double unscaledTime() { return unscaledTime_; }
     static double fixedTime() { return fixedTime_; }
     static int64_t frameCount() { return frameCount_; }
+    // How many fixed steps this frame runs (set when the frame begins).
+    static int fixedStepsThisFrame() { return fixedStepsThisFrame_; }
     static bool inFixedTimeStep() { return inFixedStep_; }
     // A frame never advances game time by more than this, however long it really took.
     static constexpr double maximumDeltaTime = 1.0 / 3.0;
@@ -38,6 +40,7 @@ private:
     static inline double unscaledTime_ = 0.0;
     static inline double fixedTime_ = 0.0;
     static inline int64_t frameCount_ = 0;
+    static inline int fixedStepsThisFrame_ = 0;
     static inline bool inFixedStep_ = false;
 };
 

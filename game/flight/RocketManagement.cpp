@@ -1,9 +1,469 @@
 #include "game/flight/RocketManagement.h"
 
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/flight/PartGravity.h"
+#include "game/flight/StagingParts.h"
+#include "game/orbits/CelestialBody.h"
+#include "game/orbits/KeplerMath.h"
+#include "game/orbits/PlanetManager.h"
+#include "game/vehicle/Part.h"
+
 namespace orvanta {
 
-float RocketManagement::SimulationTime = 0.0f;
-engine::Ref<engine::GameObject> RocketManagement::RocketFocused;
-engine::Ref<engine::GameObject> RocketManagement::NearestPlanet;
+using engine::DoubleVector3;
+using engine::GameObject;
+using engine::Vector3;
+
+namespace {
+
+constexpr float kStartDelay = 2.0f;  // s after the scene opens before anything is simulated
+constexpr const char* kLanded = "Landed";
+
+// The state vector in the order the orbit maths takes it: y and z exchanged.
+DoubleVector3 StateOrder(const DoubleVector3& v) { return {v.x, v.z, v.y}; }
+
+Vector3 FloatRemainder(const Vector3& v, float step) {
+    return {std::fmod(v.x, step), std::fmod(v.y, step), std::fmod(v.z, step)};
+}
+
+CelestialBody* BodyOf(const GameObject* object) { return object ? object->GetComponent<CelestialBody>() : nullptr; }
+
+}  // namespace
+
+float RocketManagement::StepSeconds() { return engine::Time::fixedDeltaTime() * SimulationTime; }
+
+float RocketManagement::FrameSeconds() {
+    return static_cast<float>(engine::Time::fixedStepsThisFrame()) * StepSeconds();
+}
+
+PartGravity* RocketManagement::FocusedBody() {
+    GameObject* focused = RocketFocused.get();
+    return focused ? focused->GetComponent<PartGravity>() : nullptr;
+}
+
+CelestialBody* RocketManagement::NearestBody() { return BodyOf(NearestPlanet.get()); }
+
+OrbitalElements RocketManagement::ElementsAround(const DoubleVector3& position, const DoubleVector3& velocity,
+                                                 const CelestialBody& body) {
+    return KeplerMath::FindKeplarianOrbitalElements(StateOrder(position), StateOrder(velocity), body.mu(),
+                                                    body.gameObject().name());
+}
+
+void RocketManagement::SyncUniverse() {
+    const GameObject* planet = NearestPlanet.get();
+    const engine::Transform* universe = planet ? planet->transform().parent() : nullptr;
+    if (universe && universe->position() != universePosition_.toVector3())
+        universePosition_ = DoubleVector3(universe->position());
+}
+
+void RocketManagement::PlaceUniverse(const DoubleVector3& position) {
+    universePosition_ = position;
+    const GameObject* planet = NearestPlanet.get();
+    if (engine::Transform* universe = planet ? planet->transform().parent() : nullptr)
+        universe->setPosition(position.toVector3());
+}
+
+DoubleVector3 RocketManagement::NearestPlanetScenePosition() {
+    const GameObject* planet = NearestPlanet.get();
+    if (!planet) return DoubleVector3::zero();
+    if (!planet->transform().parent()) return DoubleVector3(planet->transform().position());
+    SyncUniverse();
+    return universePosition_ + DoubleVector3(planet->transform().localPosition());
+}
+
+bool RocketManagement::OnRails(const PartGravity& vehicle) {
+    const double e = vehicle.OE.Eccentricity;
+    return vehicle.totalVelocity.magnitude() > 5.0 && (e < 0.99 || e > 1.01);
+}
+
+void RocketManagement::Awake() {
+    if (GameObject* universe = world().Find(PlanetManager::kUniverseName)) Universe = &universe->transform();
+    Planets.clear();
+    for (GameObject* planet : world().FindGameObjectsWithTag(CelestialBody::kTag)) Planets.emplace_back(planet);
+    safeForPhysics = false;
+    SimulationTime = actualSimulationTime = 0.0f;
+    allowGoToRocketsPlanner = true;
+    PhysicsRegime = PhysicsRegimeTypes::Internal;
+}
+
+void RocketManagement::Start() {
+    Invoke(
+        [] {
+            safeForPhysics = true;
+            SimulationTime = actualSimulationTime = 1.0f;
+        },
+        kStartDelay);
+}
+
+void RocketManagement::RefreshPlanets() {
+    if (engine::Transform* universe = Universe.get())
+        if (auto* manager = universe->gameObject().GetComponent<PlanetManager>()) manager->RefreshAllPositions();
+}
+
+// --- time warp ----------------------------------------------------------------------------------
+
+bool RocketManagement::AllowChangeInSimulationTime() const {
+    const PartGravity* focused = FocusedBody();
+    const CelestialBody* body = NearestBody();
+    if (!focused || !body) return false;
+    return focused->position.magnitude() > body->OceanRadius + body->AtmosphereHeight || focused->state == kLanded;
+}
+
+bool RocketManagement::AllowChangeInSimulationTimeHigher() const {
+    const PartGravity* focused = FocusedBody();
+    const CelestialBody* body = NearestBody();
+    return focused && body && focused->Altitude > 2.0f * body->AtmosphereHeight;
+}
+
+void RocketManagement::CheckSimulationTime() {
+    if (AllowChangeInSimulationTime()) return;
+    smD.value = 0;
+    actualSimulationTime = 1.0f;
+}
+
+namespace {
+void TakeFactorFrom(const RocketManagement::TimeWarpSelector& selector) {
+    if (selector.value >= 0 && selector.value < 7) RocketManagement::actualSimulationTime = RocketManagement::kWarpLevels[selector.value];
+}
+}  // namespace
+
+void RocketManagement::ChangeSimulationTime(int add) {
+    if (AllowChangeInSimulationTime()) {
+        if (add > 0) smD.value = smD.value >= 6 ? 0 : smD.value + 1;
+        if (add < 0) smD.value = smD.value <= 0 ? 0 : smD.value - 1;
+    }
+    TakeFactorFrom(smD);
+}
+
+void RocketManagement::DecreaseSimulationTime() {
+    smD.value = smD.value <= 0 ? 0 : smD.value - 1;
+    TakeFactorFrom(smD);
+    SimulationTime = actualSimulationTime;
+}
+
+// --- every physics step -------------------------------------------------------------------------
+
+void RocketManagement::FixedUpdate() {
+    if (!RocketFocused.get() || !safeForPhysics || !NearestPlanet.get()) return;
+    if (AllowChangeInSimulationTime()) {
+        smD.shown = true;
+    } else {
+        smD.value = 0;
+        actualSimulationTime = 1.0f;
+        smD.shown = false;
+    }
+    Physics();
+}
+
+void RocketManagement::Physics() {
+    const PhysicsRegimeTypes wanted = SimulationTime == 1.0f ? PhysicsRegimeTypes::Rigid : PhysicsRegimeTypes::Internal;
+    if (wanted != PhysicsRegime) {
+        if (wanted == PhysicsRegimeTypes::Rigid) {
+            TransitionToRigidPhysics();
+        } else {
+            TransitionToInternalPhysics();
+        }
+    }
+    if (PhysicsRegime == PhysicsRegimeTypes::Rigid) {
+        RigidPhysicsHandler();
+    } else {
+        InternalPhysicsHandler();
+    }
+    if (engine::Transform* universe = Universe.get())
+        if (auto* manager = universe->gameObject().GetComponent<PlanetManager>()) manager->PlanetAntiKraken();
+}
+
+void RocketManagement::TransitionToInternalPhysics() {
+    if (PhysicsRegime == PhysicsRegimeTypes::Internal) return;
+    GameObject* focused = RocketFocused.get();
+    const CelestialBody* body = NearestBody();
+    if (!focused || !body) return;
+    // The focused vehicle from the planet's centre, in double precision: the universe's position
+    // as the rigid regime keeps it, not as the transform rounds it.
+    const Vector3 r = focused->transform().position();
+    const DoubleVector3 planetScene = NearestPlanetScenePosition();
+    const DoubleVector3 focusedFromPlanet = DoubleVector3(r) - planetScene;
+    for (engine::Transform* child : transform().children()) {
+        PartGravity* vehicle = child->gameObject().GetComponent<PartGravity>();
+        if (!vehicle) continue;
+        vehicle->position = focusedFromPlanet + DoubleVector3(child->position() - r);
+        engine::Rigidbody* rb = vehicle->rb.get();
+        if (rb) vehicle->fixVelocity += DoubleVector3(rb->velocity());
+        vehicle->totalVelocity = vehicle->fixVelocity;
+        vehicle->physicsVelocity = DoubleVector3::zero();
+        if (rb) {
+            rb->setVelocity(Vector3::zero());
+            rb->setIsKinematic(true);
+        }
+        vehicle->OE = ElementsAround(vehicle->position, vehicle->totalVelocity, *body);
+    }
+    RefreshPlanets();
+    PhysicsRegime = PhysicsRegimeTypes::Internal;
+}
+
+void RocketManagement::TransitionToRigidPhysics() {
+    if (PhysicsRegime == PhysicsRegimeTypes::Rigid) return;
+    const PartGravity* focused = FocusedBody();
+    if (!focused) return;
+    const DoubleVector3 origin = focused->position;
+    PlaceUniverse(-origin);
+    for (engine::Transform* child : transform().children()) {
+        PartGravity* vehicle = child->gameObject().GetComponent<PartGravity>();
+        if (!vehicle) continue;
+        child->setPosition((vehicle->position - origin).toVector3());
+        vehicle->totalVelocity = vehicle->fixVelocity;
+        vehicle->physicsVelocity = DoubleVector3::zero();
+        if (engine::Rigidbody* rb = vehicle->rb.get()) {
+            rb->setVelocity(Vector3::zero());
+            rb->setIsKinematic(false);
+        }
+    }
+    RefreshPlanets();
+    PhysicsRegime = PhysicsRegimeTypes::Rigid;
+}
+
+void RocketManagement::RigidPhysicsHandler() {
+    GameObject* focusedObject = RocketFocused.get();
+    PartGravity* focused = FocusedBody();
+    const CelestialBody* body = NearestBody();
+    if (!focusedObject || !focused || !body) return;
+    const double dt = static_cast<double>(engine::Time::fixedDeltaTime()) * SimulationTime;
+
+    const DoubleVector3 f = focused->fixVelocity;
+    const Vector3 s = focusedObject->transform().position();
+    const Vector3 k = s - FloatRemainder(s, static_cast<float>(kRebaseDistance));
+    const DoubleVector3 kd(k);
+
+    SyncUniverse();
+    PlaceUniverse(universePosition_ - (kd + f * dt));
+    const DoubleVector3 planetScene = NearestPlanetScenePosition();
+    const double scale = body->transform().localScale().x;
+
+    // Where the focused vehicle stands after this step's move (only the re-basing moves it), so
+    // a landed vehicle held still keeps its place whatever the order of the vehicles.
+    const Vector3 focusedAfter = s - k;
+    const DoubleVector3 focusedPosition = focused->position;
+    const double atmosphere = body->AtmosphereHeight;
+
+    for (engine::Transform* child : transform().children()) {
+        PartGravity* vehicle = child->gameObject().GetComponent<PartGravity>();
+        if (!vehicle) continue;
+        engine::Rigidbody* rb = vehicle->rb.get();
+        if (vehicle != focused && vehicle->state == kLanded &&
+            DoubleVector3::Distance(vehicle->position, focusedPosition) > kLandedNeighbourDistance) {
+            if (rb) rb->setIsKinematic(true);
+            vehicle->fixVelocity = vehicle->totalVelocity = DoubleVector3::zero();
+            child->setPosition(focusedAfter + (vehicle->position - focusedPosition).toVector3());
+            continue;
+        }
+        if (rb) rb->setIsKinematic(false);
+        vehicle->totalVelocity = vehicle->fixVelocity + DoubleVector3(rb ? rb->velocity() : Vector3::zero());
+        vehicle->fixVelocity = vehicle->Altitude > atmosphere
+                                   ? DoubleVector3::Truncate(vehicle->totalVelocity, kFrameVelocityStep)
+                                   : DoubleVector3::zero();
+        vehicle->physicsVelocity = vehicle->totalVelocity - vehicle->fixVelocity;
+        if (rb) rb->setVelocity(vehicle->physicsVelocity.toVector3());
+        child->setPosition(child->position() + ((vehicle->fixVelocity - f) * dt).toVector3() - k);
+        vehicle->position = (DoubleVector3(child->position()) - planetScene) / scale;
+        vehicle->OE = ElementsAround(vehicle->position, vehicle->totalVelocity, *body);
+        vehicle->fixVelocity += KeplerMath::GravitationalAcceleration(vehicle->position, body->M) * dt;
+    }
+}
+
+float RocketManagement::AdaptiveStep(const PartGravity& focused, const CelestialBody& body, float h) {
+    if (!(SimulationTime > 10.0f) || focused.state == kLanded || !OnRails(focused)) return h;
+    const float mu = body.mu();
+    const double limit = body.OceanRadius + body.AtmosphereHeight - 10.0;
+    const double outer = static_cast<double>(body.GravityInfluenceDistance) + 50.0;
+    float step = h;
+    float c = h;
+    for (int i = 0; i < 18; ++i) {
+        OrbitalElements trial = focused.OE;
+        KeplerMath::OrbitalElementsAfterTime(trial, mu, c);
+        const DoubleVector3 x = KeplerMath::PositionFromOrbitalElements(trial);
+        bool nearChild = false;
+        for (const engine::Ref<GameObject>& childObject : body.childBodies) {
+            const CelestialBody* child = BodyOf(childObject.get());
+            if (!child) continue;
+            OrbitalElements childTrial = child->OE;
+            KeplerMath::OrbitalElementsAfterTime(childTrial, mu, c);
+            if (DoubleVector3::Distance(x, KeplerMath::PositionFromOrbitalElements(childTrial)) <
+                static_cast<double>(child->GravityInfluenceDistance) - 50.0)
+                nearChild = true;
+        }
+        const double r = x.magnitude();
+        if (r < limit || nearChild || r > outer) {
+            step = c / 2.0f;
+        } else if (i > 8) {
+            break;
+        }
+        c /= 2.0f;
+    }
+    return step;
+}
+
+void RocketManagement::InternalPhysicsHandler() {
+    PartGravity* focused = FocusedBody();
+    const CelestialBody* body = NearestBody();
+    if (!focused || !body) return;
+    const float h = StepSeconds();
+    const float step = AdaptiveStep(*focused, *body, h);
+    const float mu = body->mu();
+
+    for (engine::Transform* child : transform().children()) {
+        PartGravity* vehicle = child->gameObject().GetComponent<PartGravity>();
+        if (!vehicle) continue;
+        if (engine::Rigidbody* rb = vehicle->rb.get()) rb->setIsKinematic(true);
+        if (vehicle->state == kLanded) {
+            vehicle->fixVelocity = vehicle->totalVelocity = DoubleVector3::zero();
+        } else if (OnRails(*vehicle)) {
+            KeplerMath::OrbitalElementsAfterTime(vehicle->OE, mu, step);
+            const DoubleVector3 p =
+                KeplerMath::safeReplaceVector3(KeplerMath::PositionFromOrbitalElements(vehicle->OE), vehicle->position);
+            const DoubleVector3 v =
+                KeplerMath::safeReplaceVector3(KeplerMath::VelocityFromOE(p, vehicle->OE, mu), vehicle->fixVelocity);
+            vehicle->position = p;
+            vehicle->fixVelocity = vehicle->totalVelocity = v;
+        } else {
+            // Semi-implicit Euler; the elements follow the new state.
+            const DoubleVector3 a = KeplerMath::GravitationalAcceleration(vehicle->position, body->M);
+            vehicle->fixVelocity += a * static_cast<double>(step);
+            vehicle->position += vehicle->fixVelocity * static_cast<double>(step);
+            vehicle->totalVelocity = vehicle->fixVelocity;
+            vehicle->OE = ElementsAround(vehicle->position, vehicle->totalVelocity, *body);
+        }
+    }
+
+    const DoubleVector3 origin = focused->position;
+    PlaceUniverse(-origin);
+    for (engine::Transform* child : transform().children())
+        if (const PartGravity* vehicle = child->gameObject().GetComponent<PartGravity>())
+            child->setPosition((vehicle->position - origin).toVector3());
+}
+
+// --- every frame --------------------------------------------------------------------------------
+
+void RocketManagement::Update() {
+    // Vehicles left without parts.
+    std::vector<GameObject*> empty;
+    for (engine::Transform* child : transform().children()) {
+        GameObject& object = child->gameObject();
+        if (child->childCount() == 0 && object.GetComponent<PartGravity>() && !object.isBeingDestroyed())
+            empty.push_back(&object);
+    }
+    for (GameObject* object : empty) {
+        if (object == RocketFocused.get()) {
+            worldHooks.SaveWorld(-1);
+            worldHooks.RemoveIDFromWorld(object->GetComponent<PartGravity>()->id);
+            RocketFocused = nullptr;
+        }
+        world().Destroy(*object);
+    }
+
+    GameObject* focusedObject = RocketFocused.get();
+    if (focusedObject && focusedObject->isBeingDestroyed()) focusedObject = nullptr;
+    if (!focusedObject && allowGoToRocketsPlanner && sceneHooks.goToRocketsPlanner) sceneHooks.goToRocketsPlanner();
+    PartGravity* focused = focusedObject ? focusedObject->GetComponent<PartGravity>() : nullptr;
+    if (!focused || !safeForPhysics) return;
+
+    if (GameObject* button = MissionSuccessfulButton.get()) {
+        const GameObject* planet = NearestPlanet.get();
+        const bool resting = focused->hasLanded ||
+                             (std::fabs(focused->Altitude) < 1.0f && focused->totalVelocity.magnitude() < 3.0);
+        button->SetActive(planet && planet->name() == "Earth" && sceneHooks.PlayTime() > 30.0f && resting);
+    }
+    CheckSimulationTime();
+    SimulationTime = sceneHooks.GamePaused() ? 0.0f : actualSimulationTime;
+    if (SimulationTime == 1.0f || (focused->state != kLanded && !focused->hasLanded)) CheckNearestPlanet();
+}
+
+void RocketManagement::CheckNearestPlanet() {
+    NearestPlanetTimer += engine::Time::deltaTime();
+    if (NearestPlanetTimer < 10.0f / SimulationTime + 1.0f) return;
+    GameObject* original = NearestPlanet.get();
+    PartGravity* focused = FocusedBody();
+    if (!original || !focused) return;
+
+    GameObject* nearest = original;
+    const DoubleVector3 r = focused->position;
+    for (const engine::Ref<GameObject>& candidate : Planets) {
+        GameObject* q = candidate.get();
+        if (!q || q == original) continue;
+        const CelestialBody* n = BodyOf(nearest);
+        const CelestialBody* qBody = BodyOf(q);
+        if (!n || !qBody) continue;
+        if (n->parentBody.get() == q && r.magnitude() > n->GravityInfluenceDistance) {
+            nearest = q;
+        } else if (qBody->parentBody.get() == nearest &&
+                   (r - qBody->localPosition).magnitude() < qBody->GravityInfluenceDistance) {
+            nearest = q;
+        }
+    }
+    if (nearest == original) return;
+
+    if (PhysicsRegime == PhysicsRegimeTypes::Rigid) TransitionToInternalPhysics();
+    const CelestialBody* from = BodyOf(original);
+    const CelestialBody* to = BodyOf(nearest);
+    DoubleVector3 dp, dv;
+    if (to->parentBody.get() == original) {
+        dp = -to->localPosition;
+        dv = -to->localVelocity;
+    } else if (from->parentBody.get() == nearest) {
+        dp = from->localPosition;
+        dv = from->localVelocity;
+    }
+    NearestPlanet = nearest;
+    for (engine::Transform* child : transform().children()) {
+        PartGravity* vehicle = child->gameObject().GetComponent<PartGravity>();
+        if (!vehicle) continue;
+        vehicle->fixVelocity += dv;
+        vehicle->totalVelocity = vehicle->fixVelocity;
+        vehicle->lastVelocity = vehicle->totalVelocity;
+        vehicle->position += dp;
+        vehicle->OE = ElementsAround(vehicle->position, vehicle->totalVelocity, *to);
+    }
+    RefreshPlanets();
+    sceneHooks.FadeText2("fadetext.enteredsphereofinfluence", "planets." + nearest->name() + ".displayname");
+    NearestPlanetTimer = 0.0f;
+}
+
+// --- the end of a flight, and the focus ---------------------------------------------------------
+
+void RocketManagement::EndMissionSuccessfully() {
+    allowGoToRocketsPlanner = false;
+    if (sceneHooks.missionSuccessfulWindow) sceneHooks.missionSuccessfulWindow();
+    worldHooks.SaveWorld(-1);
+    if (GameObject* focused = RocketFocused.get()) {
+        if (const PartGravity* vehicle = focused->GetComponent<PartGravity>()) worldHooks.RemoveIDFromWorld(vehicle->id);
+        world().Destroy(*focused);
+    }
+    RocketFocused = nullptr;
+    safeForPhysics = false;
+}
+
+void RocketManagement::TryTransferControl() {
+    auto vehicleOf = [](GameObject* part) -> GameObject* {
+        engine::Transform* parent = part->transform().parent();
+        if (!parent || parent->gameObject().isBeingDestroyed()) return nullptr;
+        return parent->gameObject().GetComponent<PartGravity>() ? &parent->gameObject() : nullptr;
+    };
+    const std::vector<GameObject*> parts = world().FindGameObjectsWithTag(kPartTag);
+    GameObject* found = nullptr;
+    for (GameObject* part : parts)
+        if (part->GetComponent<CommandPart>() && !part->isBeingDestroyed())
+            if (GameObject* vehicle = vehicleOf(part)) found = vehicle;
+    if (!found)
+        for (GameObject* part : parts)
+            if (!part->GetComponent<Fairing>() && !part->isBeingDestroyed())
+                if (GameObject* vehicle = vehicleOf(part)) found = vehicle;
+    if (!found) return;
+    RocketFocused = found;
+    sceneHooks.FadeText("fadetext.transferredcontrol");
+}
 
 }  // namespace orvanta

@@ -9,6 +9,7 @@
 #include "game/vehicle/Part.h"
 #include "game/vehicle/PartHooks.h"
 #include "game/world/CallScene.h"
+#include "game/world/SpacecraftBuilder.h"
 
 namespace orvanta {
 
@@ -24,8 +25,22 @@ void WireGameLayers() {
         const ConstructionHandler* editor = ConstructionHandler::Find();
         return editor && editor->NextInstantiate == 0 && editor->Tool == ConstructionHandler::ToolTypes::Build;
     };
+    RocketManagement::worldHooks.rearrangeSpacecraft = [](engine::GameObject& root) {
+        return SpacecraftBuilder::RearrangeSpacecraft(root);
+    };
+    FlightSceneHooks& scene = RocketManagement::sceneHooks;
+    scene.fadeText = [](std::string_view key) { CallScene::GenerateFadeText(key); };
+    scene.fadeText2 = [](std::string_view key1, std::string_view key2) { CallScene::GenerateFadeText2(key1, key2); };
+    scene.lossReport = [](const std::string& cause) { CallScene::FailureCause = cause; };
+    scene.gamePaused = [] { return CallScene::GamePaused; };
+    scene.playTime = [] { return CallScene::playTime; };
+    FlightControlHooks& control = RocketManagement::controlHooks;
+    control.throttlePower = [] { return RocketController::ThrottlePower(); };
+    control.rcsMode = [] { return RocketController::ControlMode == RocketController::ControlModes::RCS; };
+    control.dockingToID = [] { return RocketController::DockingToID; };
+    control.unsetTarget = [](bool withMessage) { RocketController::UnsetTarget(withMessage); };
     PlanetManager::flightState = [] {
-        return PlanetManager::FlightState{RocketManagement::SimulationTime,
+        return PlanetManager::FlightState{RocketManagement::SimulationTime, RocketManagement::FrameSeconds(),
                                           RocketManagement::RocketFocused.get() != nullptr,
                                           RocketManagement::NearestPlanet.get()};
     };
