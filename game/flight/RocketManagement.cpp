@@ -64,8 +64,10 @@ void RocketManagement::SyncUniverse() {
 void RocketManagement::PlaceUniverse(const DoubleVector3& position) {
     universePosition_ = position;
     const GameObject* planet = NearestPlanet.get();
+    // Written only when it moves: a universe put where it stands would still re-place every
+    // ground collider under it.
     if (engine::Transform* universe = planet ? planet->transform().parent() : nullptr)
-        universe->setPosition(position.toVector3());
+        if (universe->position() != position.toVector3()) universe->setPosition(position.toVector3());
 }
 
 DoubleVector3 RocketManagement::NearestPlanetScenePosition() {
@@ -227,6 +229,15 @@ void RocketManagement::TransitionToRigidPhysics() {
     PhysicsRegime = PhysicsRegimeTypes::Rigid;
 }
 
+bool RocketManagement::AtRest(const PartGravity& vehicle) {
+    const engine::Rigidbody* rb = vehicle.rb.get();
+    return rb && vehicle.hasLanded && !rb->isKinematic() && rb->velocity().magnitude() < kRestSpeed &&
+           rb->angularVelocity().magnitude() < kRestTurn &&
+           (vehicle.fixVelocity - KeplerMath::GravitationalAcceleration(vehicle.position, NearestBody() ? NearestBody()->M : 0.0f) *
+                                      static_cast<double>(StepSeconds()))
+                   .magnitude() < kRestSpeed;
+}
+
 void RocketManagement::RigidPhysicsHandler() {
     GameObject* focusedObject = RocketFocused.get();
     PartGravity* focused = FocusedBody();
@@ -234,7 +245,21 @@ void RocketManagement::RigidPhysicsHandler() {
     if (!focusedObject || !focused || !body) return;
     const double dt = static_cast<double>(engine::Time::fixedDeltaTime()) * SimulationTime;
 
-    const DoubleVector3 f = focused->fixVelocity;
+    const double atmosphere = body->AtmosphereHeight;
+    // The part of a vehicle's velocity its moving frame carries from this step on: its whole
+    // velocity cut to whole steps of 200 m/s above the air, none inside it.
+    auto frameVelocity = [atmosphere](const PartGravity& vehicle, const DoubleVector3& total) {
+        return vehicle.Altitude > atmosphere ? DoubleVector3::Truncate(total, kFrameVelocityStep) : DoubleVector3::zero();
+    };
+    // F: the focused vehicle's frame velocity as this step splits it. The universe moves by it, so
+    // the focused vehicle itself moves only by the engine's integration and the re-basing; a
+    // vehicle resting in the air (F zero) and its ground are not moved at all, and keep their
+    // resting contacts.
+    const bool focusedAtRest = AtRest(*focused);
+    const DoubleVector3 f =
+        focusedAtRest ? DoubleVector3::zero()
+                      : frameVelocity(*focused, focused->fixVelocity +
+                                                    DoubleVector3(focused->rb.get() ? focused->rb->velocity() : Vector3::zero()));
     const Vector3 s = focusedObject->transform().position();
     const Vector3 k = s - FloatRemainder(s, static_cast<float>(kRebaseDistance));
     const DoubleVector3 kd(k);
@@ -248,7 +273,6 @@ void RocketManagement::RigidPhysicsHandler() {
     // a landed vehicle held still keeps its place whatever the order of the vehicles.
     const Vector3 focusedAfter = s - k;
     const DoubleVector3 focusedPosition = focused->position;
-    const double atmosphere = body->AtmosphereHeight;
 
     for (engine::Transform* child : transform().children()) {
         PartGravity* vehicle = child->gameObject().GetComponent<PartGravity>();
@@ -262,13 +286,21 @@ void RocketManagement::RigidPhysicsHandler() {
             continue;
         }
         if (rb) rb->setIsKinematic(false);
+        if (rb && (vehicle == focused ? focusedAtRest : AtRest(*vehicle))) {
+            // At rest on the ground: the ground holds its weight, so neither gravity nor the
+            // contact solver's leftovers reach the rigid body, which would rock it on its pad.
+            // A push (thrust, a contact) that moves it faster wakes it again.
+            vehicle->fixVelocity = DoubleVector3::zero();
+            rb->setVelocity(Vector3::zero());
+            if (rb->angularVelocity() != Vector3::zero()) rb->setAngularVelocity(Vector3::zero());
+        }
         vehicle->totalVelocity = vehicle->fixVelocity + DoubleVector3(rb ? rb->velocity() : Vector3::zero());
-        vehicle->fixVelocity = vehicle->Altitude > atmosphere
-                                   ? DoubleVector3::Truncate(vehicle->totalVelocity, kFrameVelocityStep)
-                                   : DoubleVector3::zero();
+        vehicle->fixVelocity = frameVelocity(*vehicle, vehicle->totalVelocity);
         vehicle->physicsVelocity = vehicle->totalVelocity - vehicle->fixVelocity;
         if (rb) rb->setVelocity(vehicle->physicsVelocity.toVector3());
-        child->setPosition(child->position() + ((vehicle->fixVelocity - f) * dt).toVector3() - k);
+        // Only a real move is written: a body put where it stands would lose its resting contacts.
+        const Vector3 move = ((vehicle->fixVelocity - f) * dt).toVector3() - k;
+        if (move != Vector3::zero()) child->setPosition(child->position() + move);
         vehicle->position = (DoubleVector3(child->position()) - planetScene) / scale;
         vehicle->OE = ElementsAround(vehicle->position, vehicle->totalVelocity, *body);
         vehicle->fixVelocity += KeplerMath::GravitationalAcceleration(vehicle->position, body->M) * dt;

@@ -44,6 +44,10 @@ public:
     static constexpr double kRebaseDistance = 7000.0;   // m: the universe is moved in whole steps of this
     static constexpr double kFrameVelocityStep = 200.0;  // m/s: fixVelocity's steps above the air
     static constexpr double kLandedNeighbourDistance = 100.0;  // m: farther landed vehicles are held
+    // A vehicle touching the ground slower than this, and turning slower than this, is at rest
+    // (RigidPhysicsHandler).
+    static constexpr float kRestSpeed = 0.05f;  // m/s
+    static constexpr float kRestTurn = 0.01f;   // rad/s
 
     // --- process-wide ------------------------------------------------------------------------
     // Simulated seconds per real second in force; 0 while the game is paused.
@@ -135,6 +139,9 @@ private:
     // transform holds it rounded, so rounding never builds up in the vehicles' positions.
     static inline engine::DoubleVector3 universePosition_;
     static void SyncUniverse();
+    // Touching the ground, slow, hardly turning, and carrying no velocity of its own but the last
+    // step's gravity.
+    static bool AtRest(const PartGravity& vehicle);
 };
 
 }  // namespace orvanta

@@ -1,0 +1,190 @@
+#pragma once
+// A flight scene for the tests: the game's solar system and flight objects (AddFlightSceneObjects),
+// a physics world without its own gravity, a world manager with a part catalogue, and a temporary
+// data root for the spacecraft's design copies. What the flight layer asks of the layers above
+// (saves, removals, messages, reports) is recorded instead of carried out.
+//   FlightScene f;
+//   auto& v = f.Vehicle(design, f.Record(1, "Earth", "Orbit", r, v), true);
+//   f.Start();        // the 2 s until the driver starts
+//   f.Step(50);
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/math/DoubleVector.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Paths.h"
+#include "engine/render/Material.h"
+#include "game/content/LaunchSites.h"
+#include "game/content/PartsCatalogue.h"
+#include "game/control/RocketController.h"
+#include "game/flight/PartGravity.h"
+#include "game/flight/RocketManagement.h"
+#include "game/orbits/CelestialBody.h"
+#include "game/orbits/KeplerMath.h"
+#include "game/scenes/FlightSceneObjects.h"
+#include "game/vehicle/DesignRecord.h"
+#include "game/world/CallScene.h"
+#include "game/world/HiddenSpacecraftsManager.h"
+#include "game/world/SpaceCraftRecord.h"
+#include "game/world/SpacecraftBuilder.h"
+#include "game/world/WorldManager.h"
+#include "tests/support/TempDir.h"
+
+namespace orvanta::test {
+
+inline void ResetFlightStatics() {
+    RocketManagement::SimulationTime = RocketManagement::actualSimulationTime = 0.0f;
+    RocketManagement::RocketFocused = nullptr;
+    RocketManagement::NearestPlanet = nullptr;
+    RocketManagement::safeForPhysics = false;
+    RocketManagement::PhysicsRegime = RocketManagement::PhysicsRegimeTypes::Internal;
+    RocketManagement::allowGoToRocketsPlanner = true;
+    RocketController::ControlMode = RocketController::ControlModes::Normal;
+    RocketController::DockingToID = 0;
+    CallScene::VABMode = false;
+    CallScene::GamePaused = false;
+}
+
+class FlightScene {
+public:
+    explicit FlightScene(std::shared_ptr<PartsList> parts = nullptr) {
+        ResetFlightStatics();
+        savedWorld_ = RocketManagement::worldHooks;
+        savedScene_ = RocketManagement::sceneHooks;
+        savedControl_ = RocketManagement::controlHooks;
+        RocketManagement::worldHooks.saveWorld = [this](int32_t) { ++saves; };
+        RocketManagement::worldHooks.removeIDFromWorld = [this](int32_t id) { removed.push_back(id); };
+        RocketManagement::sceneHooks.fadeText = [this](std::string_view key) { texts.emplace_back(key); };
+        RocketManagement::sceneHooks.fadeText2 = [this](std::string_view a, std::string_view b) {
+            texts.push_back(std::string(a) + " " + std::string(b));
+        };
+        RocketManagement::sceneHooks.lossReport = [this](const std::string& cause) { losses.push_back(cause); };
+        RocketManagement::sceneHooks.goToRocketsPlanner = [this] { ++plannerOpened; };
+        RocketManagement::sceneHooks.missionSuccessfulWindow = [this] { ++reports; };
+        RocketManagement::controlHooks.unsetTarget = [this](bool message) {
+            RocketController::DockingToID = 0;
+            targetsUnset.push_back(message);
+        };
+        previousRoot_ = engine::Paths::DataRoot();
+        engine::Paths::SetDataRoot(data.path());
+        engine::Physics::setGravity(engine::Vector3::zero());
+        manager.partsList = parts ? parts : MakePartsCatalogue(false);
+        manager.reentryMaterial = engine::Material::Create("Transparent", engine::Color::clear());
+        objects = AddFlightSceneObjects(world, canvas);
+    }
+    ~FlightScene() {
+        RocketManagement::worldHooks = savedWorld_;
+        RocketManagement::sceneHooks = savedScene_;
+        RocketManagement::controlHooks = savedControl_;
+        engine::Paths::SetDataRoot(previousRoot_);
+        ResetFlightStatics();
+    }
+
+    engine::GameObject& Planet(const std::string& name) {
+        for (engine::GameObject* p : world.FindGameObjectsWithTag(CelestialBody::kTag))
+            if (p->name() == name) return *p;
+        throw std::runtime_error("no planet " + name);
+    }
+    CelestialBody& Body(const std::string& name) { return *Planet(name).GetComponent<CelestialBody>(); }
+
+    static SpaceCrafts Record(int32_t id, const std::string& planet, const std::string& state,
+                              const engine::DoubleVector3& position, const engine::DoubleVector3& velocity,
+                              const std::string& name = "Craft") {
+        SpaceCrafts r;
+        r.id = id;
+        r.build_name = name;
+        r.reference_planet = planet;
+        r.state = state;
+        r.position = position;
+        r.velocity = velocity;
+        return r;
+    }
+
+    // Writes the design copy of the record and builds the spacecraft from it.
+    engine::GameObject& Vehicle(SavedRocket design, const SpaceCrafts& record, bool focused) {
+        design.version_number = "1.0.0";
+        const auto path = SpacecraftBuilder::DesignCopyPath(record);
+        std::filesystem::create_directories(path.parent_path());
+        if (!WriteDesign(path, design)) throw std::runtime_error("cannot write " + path.string());
+        engine::GameObject* root = SpacecraftBuilder::LoadFullSpacecraft(record, focused);
+        if (!root) throw std::runtime_error("spacecraft not built");
+        if (focused) RocketManagement::RocketFocused = root;
+        return *root;
+    }
+
+    // The shipped example design, launched at a site: standing upright with its lowest part on a
+    // flat pad of terrain (layer 12) around the site.
+    engine::GameObject& Launch(const std::string& designName, const std::string& siteName) {
+        auto design = ReadDesign(std::filesystem::path(ORVANTA_SOURCE_ASSETS) / "Rockets" / "Saves" / (designName + ".build"));
+        if (!design) throw std::runtime_error(design.error());
+        const LaunchLocation* site = nullptr;
+        for (const LaunchLocation& s : GameLaunchSites())
+            if (s.name == siteName) site_ = s, site = &site_;
+        if (!site) throw std::runtime_error("no site " + siteName);
+        const engine::DoubleVector3 up = site->position.normalized();
+        const engine::Quaternion upright = engine::Quaternion::FromToRotation(engine::Vector3::up(), up.toVector3());
+        SpaceCrafts record = Record(1, site->planet_name, "Landed", site->position, {}, designName);
+        record.rotation = upright.eulerAngles();
+        engine::GameObject& root = Vehicle(design.value(), record, true);
+        PartGravity& body = *root.GetComponent<PartGravity>();
+        // Lift it so the lowest point of its part colliders touches the pad.
+        float bottom = 1e9f;
+        for (const auto& collider : root.GetComponentsInChildren<engine::Collider>()) {
+            const auto* mesh = dynamic_cast<const engine::MeshCollider*>(collider);
+            if (!mesh) continue;
+            for (const engine::Vector3& v : mesh->vertices()) {
+                const engine::Vector3 world_ = mesh->transform().TransformPoint(v);
+                bottom = std::min(bottom, engine::Vector3::Dot(world_ - root.transform().position(), up.toVector3()));
+            }
+        }
+        const double lift = -static_cast<double>(bottom) + 0.002;
+        body.position += up * lift;
+        engine::Transform& universe = Planet(site->planet_name).transform().parent()->gameObject().transform();
+        universe.setPosition((-body.position).toVector3());
+        // The pad: a wide flat box whose top face is the ground at the site.
+        engine::GameObject& pad = world.CreateGameObject("Pad", &Planet(site->planet_name).transform());
+        pad.setLayer(PartGravity::kTerrainLayer);
+        pad.transform().setLocalRotation(upright);
+        pad.transform().setLocalPosition((site->position - up * 5.0).toVector3());
+        pad.AddComponent<engine::BoxCollider>().setSize({400.0f, 10.0f, 400.0f});
+        return root;
+    }
+
+    // The 2 s until the driver starts, and one more step.
+    void Start() { Step(101); }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world.Step(0.02);
+    }
+    void RunFor(double seconds) { Step(static_cast<int>(seconds / 0.02 + 0.5)); }
+
+    engine::test::TempDir data;
+    engine::World world;
+    engine::PhysicsWorld physics{world};
+    engine::GameObject& canvas = world.CreateGameObject("UI");
+    WorldManager& manager = world.CreateGameObject("WorldManager").AddComponent<WorldManager>();
+    FlightSceneObjects objects;
+    LaunchLocation site_;
+
+    int saves = 0, plannerOpened = 0, reports = 0;
+    std::vector<int32_t> removed;
+    std::vector<std::string> texts, losses;
+    std::vector<bool> targetsUnset;
+
+private:
+    FlightWorldHooks savedWorld_;
+    FlightSceneHooks savedScene_;
+    FlightControlHooks savedControl_;
+    std::filesystem::path previousRoot_;
+};
+
+// Circular speed at a distance from a body's centre.
+inline double CircularSpeed(const CelestialBody& body, double r) { return std::sqrt(static_cast<double>(body.mu()) / r); }
+
+}  // namespace orvanta::test
