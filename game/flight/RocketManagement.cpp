@@ -38,7 +38,17 @@ CelestialBody* BodyOf(const GameObject* object) { return object ? object->GetCom
 float RocketManagement::StepSeconds() { return engine::Time::fixedDeltaTime() * SimulationTime; }
 
 float RocketManagement::FrameSeconds() {
-    return static_cast<float>(engine::Time::fixedStepsThisFrame()) * StepSeconds();
+    if (drivers_ == 0) return static_cast<float>(engine::Time::fixedStepsThisFrame()) * StepSeconds();
+    return frameOfSeconds_ == engine::Time::frameCount() ? frameSeconds_ : 0.0f;
+}
+
+void RocketManagement::Advance(float seconds) {
+    lastStepSeconds_ = seconds;
+    if (frameOfSeconds_ != engine::Time::frameCount()) {
+        frameOfSeconds_ = engine::Time::frameCount();
+        frameSeconds_ = 0.0f;
+    }
+    frameSeconds_ += seconds;
 }
 
 PartGravity* RocketManagement::FocusedBody() {
@@ -91,7 +101,12 @@ void RocketManagement::Awake() {
     SimulationTime = actualSimulationTime = 0.0f;
     allowGoToRocketsPlanner = true;
     PhysicsRegime = PhysicsRegimeTypes::Internal;
+    lastStepSeconds_ = frameSeconds_ = 0.0f;
+    frameOfSeconds_ = -1;
+    ++drivers_;
 }
+
+void RocketManagement::OnDestroy() { --drivers_; }
 
 void RocketManagement::Start() {
     Invoke(
@@ -151,6 +166,7 @@ void RocketManagement::DecreaseSimulationTime() {
 // --- every physics step -------------------------------------------------------------------------
 
 void RocketManagement::FixedUpdate() {
+    lastStepSeconds_ = 0.0f;
     if (!RocketFocused.get() || !safeForPhysics || !NearestPlanet.get()) return;
     if (AllowChangeInSimulationTime()) {
         smD.shown = true;
@@ -244,6 +260,7 @@ void RocketManagement::RigidPhysicsHandler() {
     const CelestialBody* body = NearestBody();
     if (!focusedObject || !focused || !body) return;
     const double dt = static_cast<double>(engine::Time::fixedDeltaTime()) * SimulationTime;
+    Advance(StepSeconds());
 
     const double atmosphere = body->AtmosphereHeight;
     // The part of a vehicle's velocity its moving frame carries from this step on: its whole
@@ -345,6 +362,7 @@ void RocketManagement::InternalPhysicsHandler() {
     if (!focused || !body) return;
     const float h = StepSeconds();
     const float step = AdaptiveStep(*focused, *body, h);
+    Advance(step);
     const float mu = body->mu();
 
     for (engine::Transform* child : transform().children()) {

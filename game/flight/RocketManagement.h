@@ -73,15 +73,20 @@ public:
     static inline FlightControlHooks controlHooks;
 
     // --- the one clock of the flight -----------------------------------------------------------
-    // How many simulated seconds pass in one physics step: the fixed step times the factor in
-    // force. The driver's two regimes and the vehicle bodies advance by it; the background
-    // spacecraft add it to their records' timers (HiddenSpacecraftsManager, game/world).
+    // The flight driver alone decides how much simulated time passes; everything that moves with
+    // it reads these, so planets, vehicles and background spacecraft always stand at one instant.
+    //
+    // The full span of one physics step: the fixed step times the factor in force.
     static float StepSeconds();
-    // How many simulated seconds passed in this frame: StepSeconds for each physics step the frame
-    // ran. The planets advance their orbits by it (PlanetManager::flightState, wired in
-    // game/scenes), so bodies and vehicles stand at the same instant after every frame's steps.
+    // The span the latest physics step really advanced (0 when it did not run): the full span,
+    // or under time warp the shorter step the internal regime took near the atmosphere, a child
+    // body or the edge of the sphere of influence. The background spacecraft add it to their
+    // records' timers (HiddenSpacecraftsManager, game/world).
+    static float LastStepSeconds() { return lastStepSeconds_; }
+    // The simulated seconds the physics steps of this frame advanced. The planets move their
+    // orbits by it in their frame update (PlanetManager::flightState, wired in game/scenes).
+    // Without a flight driver in the scene it is the factor times the frame's fixed steps.
     static float FrameSeconds();
-
     // --- scene data and state -------------------------------------------------------------------
     engine::Ref<engine::Transform> Universe;  // "Orvanta_Universe", found at creation
     TimeWarpSelector smD;
@@ -91,6 +96,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
     void FixedUpdate() override;
     void Update() override;
 
@@ -138,6 +144,12 @@ private:
     // The universe root's scene position in double precision, as the driver moves it; the
     // transform holds it rounded, so rounding never builds up in the vehicles' positions.
     static inline engine::DoubleVector3 universePosition_;
+    static inline float lastStepSeconds_ = 0.0f;
+    static inline float frameSeconds_ = 0.0f;
+    static inline int64_t frameOfSeconds_ = -1;  // the frame frameSeconds_ belongs to
+    static inline int drivers_ = 0;              // flight drivers in the scene
+    // Counts a physics step's span into the clock.
+    static void Advance(float seconds);
     static void SyncUniverse();
     // Touching the ground, slow, hardly turning, and carrying no velocity of its own but the last
     // step's gravity.

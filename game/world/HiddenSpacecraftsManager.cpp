@@ -144,7 +144,7 @@ void HiddenSpacecraftsManager::FixedUpdate() {
     ++currentNumber;
     if (currentNumber >= static_cast<int>(AllSpacecrafts.size())) currentNumber = 0;
 
-    const float step = RocketManagement::StepSeconds();
+    const float step = RocketManagement::LastStepSeconds();
     const int32_t target = RocketManagement::controlHooks.DockingToID();
     for (int i = 0; i < static_cast<int>(AllSpacecrafts.size()); ++i) {
         const auto k = static_cast<size_t>(i);

@@ -157,8 +157,11 @@ public:
         return root;
     }
 
-    // The 2 s until the driver starts, and one more step.
-    void Start() { Step(101); }
+    // The 2 s until the driver starts, and its first step.
+    void Start() {
+        while (!RocketManagement::safeForPhysics) Step();
+        Step();
+    }
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) world.Step(0.02);
     }
