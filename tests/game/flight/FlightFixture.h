@@ -109,10 +109,7 @@ public:
 
     // Writes the design copy of the record and builds the spacecraft from it.
     engine::GameObject& Vehicle(SavedRocket design, const SpaceCrafts& record, bool focused) {
-        design.version_number = "1.0.0";
-        const auto path = SpacecraftBuilder::DesignCopyPath(record);
-        std::filesystem::create_directories(path.parent_path());
-        if (!WriteDesign(path, design)) throw std::runtime_error("cannot write " + path.string());
+        WriteCopy(std::move(design), record);
         engine::GameObject* root = SpacecraftBuilder::LoadFullSpacecraft(record, focused);
         if (!root) throw std::runtime_error("spacecraft not built");
         if (focused) RocketManagement::RocketFocused = root;
@@ -135,26 +132,45 @@ public:
         engine::GameObject& root = Vehicle(design.value(), record, true);
         PartGravity& body = *root.GetComponent<PartGravity>();
         // Lift it so the lowest point of its part colliders touches the pad.
+        const double lift = -static_cast<double>(LowestPoint(root, up)) + 0.002;
+        body.position += up * lift;
+        engine::Transform& universe = *Planet(site->planet_name).transform().parent();
+        universe.setPosition((-body.position).toVector3());
+        Pad(site->planet_name, site->position);
+        return root;
+    }
+
+    // The lowest point of a vehicle's part colliders along `up`, from its root (m).
+    static float LowestPoint(const engine::GameObject& root, const engine::DoubleVector3& up) {
         float bottom = 1e9f;
-        for (const auto& collider : root.GetComponentsInChildren<engine::Collider>()) {
+        for (const auto* collider : root.GetComponentsInChildren<engine::Collider>()) {
             const auto* mesh = dynamic_cast<const engine::MeshCollider*>(collider);
             if (!mesh) continue;
-            for (const engine::Vector3& v : mesh->vertices()) {
-                const engine::Vector3 world_ = mesh->transform().TransformPoint(v);
-                bottom = std::min(bottom, engine::Vector3::Dot(world_ - root.transform().position(), up.toVector3()));
-            }
+            for (const engine::Vector3& v : mesh->vertices())
+                bottom = std::min(bottom, engine::Vector3::Dot(mesh->transform().TransformPoint(v) - root.transform().position(),
+                                                               up.toVector3()));
         }
-        const double lift = -static_cast<double>(bottom) + 0.002;
-        body.position += up * lift;
-        engine::Transform& universe = Planet(site->planet_name).transform().parent()->gameObject().transform();
-        universe.setPosition((-body.position).toVector3());
-        // The pad: a wide flat box whose top face is the ground at the site.
-        engine::GameObject& pad = world.CreateGameObject("Pad", &Planet(site->planet_name).transform());
+        return bottom;
+    }
+
+    // Flat terrain (layer 12) around a point of a planet's surface: a wide box whose top face
+    // is the ground there.
+    engine::GameObject& Pad(const std::string& planet, const engine::DoubleVector3& surfacePoint) {
+        const engine::DoubleVector3 up = surfacePoint.normalized();
+        engine::GameObject& pad = world.CreateGameObject("Pad", &Planet(planet).transform());
         pad.setLayer(PartGravity::kTerrainLayer);
-        pad.transform().setLocalRotation(upright);
-        pad.transform().setLocalPosition((site->position - up * 5.0).toVector3());
+        pad.transform().setLocalRotation(engine::Quaternion::FromToRotation(engine::Vector3::up(), up.toVector3()));
+        pad.transform().setLocalPosition((surfacePoint - up * 5.0).toVector3());
         pad.AddComponent<engine::BoxCollider>().setSize({400.0f, 10.0f, 400.0f});
-        return root;
+        return pad;
+    }
+
+    // Writes the design copy a record is rebuilt from.
+    static void WriteCopy(SavedRocket design, const SpaceCrafts& record) {
+        design.version_number = "1.0.0";
+        const auto path = SpacecraftBuilder::DesignCopyPath(record);
+        std::filesystem::create_directories(path.parent_path());
+        if (!WriteDesign(path, design)) throw std::runtime_error("cannot write " + path.string());
     }
 
     // The 2 s until the driver starts, and its first step.
