@@ -110,16 +110,20 @@ bool HiddenSpacecraftsManager::Physics(int number) {
         AllSpacecraftsPhysicsTimer[i] = 0.0f;
         return true;
     }
-    if (dt < kEulerSpan) {
+    // One Kepler step over the whole span, however short: a step of simple gravity over the
+    // round robin's tenths of a second would drift by metres every few seconds. The simple step
+    // remains for a state the orbit maths gives no finite answer for.
+    OrbitalElements elements = KeplerMath::FindKeplarianOrbitalElements(
+        StateOrder(record.position), StateOrder(record.velocity), body->mu(), planet->name());
+    KeplerMath::OrbitalElementsAfterTime(elements, body->mu(), dt);
+    const DoubleVector3 position = KeplerMath::PositionFromOrbitalElements(elements);
+    const DoubleVector3 velocity = KeplerMath::VelocityFromOE(position, elements, body->mu());
+    if (position.isFinite() && velocity.isFinite()) {
+        record.position = position;
+        record.velocity = velocity;
+    } else if (dt < kEulerSpan) {
         record.velocity += KeplerMath::GravitationalAcceleration(record.position, body->M) * static_cast<double>(dt);
         record.position += record.velocity * static_cast<double>(dt);
-    } else if (Moving(record.state)) {
-        OrbitalElements elements = KeplerMath::FindKeplarianOrbitalElements(
-            StateOrder(record.position), StateOrder(record.velocity), body->mu(), planet->name());
-        KeplerMath::OrbitalElementsAfterTime(elements, body->mu(), dt);
-        record.position = KeplerMath::safeReplaceVector3(KeplerMath::PositionFromOrbitalElements(elements), record.position);
-        record.velocity =
-            KeplerMath::safeReplaceVector3(KeplerMath::VelocityFromOE(record.position, elements, body->mu()), record.velocity);
     }
     if (Moving(record.state) && record.position.magnitude() < body->OceanRadius - 100.0) {
         if (RocketManagement::controlHooks.DockingToID() == record.id && RocketManagement::controlHooks.unsetTarget)

@@ -19,7 +19,7 @@ class HiddenSpacecraftsManager : public engine::Component {
 public:
     static constexpr double kActivateDistance = 2800.0;    // m: a record nearer than this is built
     static constexpr double kDeactivateDistance = 3000.0;  // m: a vehicle farther than this is hidden
-    static constexpr float kEulerSpan = 0.5f;              // s: shorter spans take one Euler step
+    static constexpr float kEulerSpan = 0.5f;              // s: shorter spans the orbit maths cannot take go by one Euler step
     static constexpr float kStartDelay = 2.0f;             // s after the manager starts
 
     // Parallel lists: entry i of each belongs to the same spacecraft.
