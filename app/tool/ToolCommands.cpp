@@ -24,6 +24,8 @@ int Design(const std::vector<std::string>& args);
 int Catalogue(const std::vector<std::string>& args);
 // app/tool/ExamplesCommand.cpp
 int ExampleDesigns(const std::vector<std::string>& args);
+// app/tool/FlyCommand.cpp
+int Fly(const std::vector<std::string>& args);
 
 const std::vector<Command>& Commands() {
     // One line per command, in the order --help lists them.
@@ -35,6 +37,7 @@ const std::vector<Command>& Commands() {
         {"translate", "[--csv FILE] --lang LANG KEY...: the text of each key in one language (exit 1 if one has none)", Translate},
         {"translations", "check [--csv FILE]: the keys without a text, per language (exit 1 if any)", Translations},
         {"examples", "[--into FOLDER]: build, save and picture the example designs into the shipped data", ExampleDesigns},
+        {"fly", "--design FILE --site NAME --seconds T [--warp LEVEL] [--data-dir D]: a launched design flown headless, as JSON", Fly},
     };
     return commands;
 }

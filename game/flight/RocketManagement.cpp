@@ -211,7 +211,11 @@ void RocketManagement::TransitionToInternalPhysics() {
         if (!vehicle) continue;
         vehicle->position = focusedFromPlanet + DoubleVector3(child->position() - r);
         engine::Rigidbody* rb = vehicle->rb.get();
-        if (rb) vehicle->fixVelocity += DoubleVector3(rb->velocity());
+        if (AtRest(*vehicle)) {
+            vehicle->fixVelocity = DoubleVector3::zero();  // the last step's gravity never moved it
+        } else if (rb) {
+            vehicle->fixVelocity += DoubleVector3(rb->velocity());
+        }
         vehicle->totalVelocity = vehicle->fixVelocity;
         vehicle->physicsVelocity = DoubleVector3::zero();
         if (rb) {
@@ -250,7 +254,7 @@ bool RocketManagement::AtRest(const PartGravity& vehicle) {
     return rb && vehicle.hasLanded && !rb->isKinematic() && rb->velocity().magnitude() < kRestSpeed &&
            rb->angularVelocity().magnitude() < kRestTurn &&
            (vehicle.fixVelocity - KeplerMath::GravitationalAcceleration(vehicle.position, NearestBody() ? NearestBody()->M : 0.0f) *
-                                      static_cast<double>(StepSeconds()))
+                                      static_cast<double>(engine::Time::fixedDeltaTime()))
                    .magnitude() < kRestSpeed;
 }
 

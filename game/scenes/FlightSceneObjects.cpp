@@ -2,17 +2,30 @@
 
 #include <string>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/content/LaunchSites.h"
 #include "game/content/SolarSystem.h"
+#include "game/control/RocketController.h"
+#include "game/flight/PartGravity.h"
 #include "game/flight/RocketManagement.h"
 #include "game/flight/Telemetry.h"
 #include "game/orbits/PlanetManager.h"
 #include "game/vehicle/Part.h"
+#include "game/vehicle/DesignRecord.h"
 #include "game/world/HiddenSpacecraftsManager.h"
+#include "game/world/SpaceCraftRecord.h"
+#include "game/world/SpacecraftBuilder.h"
 
 namespace orvanta {
 namespace {
@@ -49,6 +62,8 @@ engine::ui::Text& Label(engine::World& world, const std::string& name, engine::G
 
 FlightSceneObjects AddFlightSceneObjects(engine::World& world, engine::GameObject& canvas) {
     FlightSceneObjects objects;
+    // The flight driver applies gravity itself.
+    if (engine::PhysicsWorld::current()) engine::Physics::setGravity(engine::Vector3::zero());
     objects.universe = BuildGameSolarSystem(world).universe;
 
     engine::GameObject& target = world.CreateGameObject(PlanetManager::kCameraFocusName);
@@ -90,6 +105,79 @@ FlightSceneObjects AddFlightSceneObjects(engine::World& world, engine::GameObjec
     t.ApoapsisReadout = &apoapsis;
     t.ApoapsisText = &Label(world, "ApoapsisText", apoapsis, 0.0f, 0.0f, 200.0f);
     return objects;
+}
+
+engine::GameObject& AddLaunchPad(engine::World& world, engine::GameObject& planet, const engine::DoubleVector3& surfacePoint) {
+    constexpr float kSize = 400.0f, kDepth = 10.0f;  // m
+    const engine::DoubleVector3 up = surfacePoint.normalized();
+    engine::GameObject& pad = world.CreateGameObject("LaunchPad", &planet.transform());
+    pad.setLayer(PartGravity::kTerrainLayer);
+    pad.transform().setLocalRotation(engine::Quaternion::FromToRotation(engine::Vector3::up(), up.toVector3()));
+    pad.transform().setLocalPosition((surfacePoint - up * (kDepth / 2.0)).toVector3());
+    pad.AddComponent<engine::BoxCollider>().setSize({kSize, kDepth, kSize});
+    return pad;
+}
+
+float LowestPoint(const engine::GameObject& root, const engine::DoubleVector3& up) {
+    float bottom = 0.0f;
+    bool any = false;
+    for (const engine::Collider* collider : root.GetComponentsInChildren<engine::Collider>()) {
+        const auto* mesh = dynamic_cast<const engine::MeshCollider*>(collider);
+        if (!mesh) continue;
+        for (const engine::Vector3& v : mesh->vertices()) {
+            const float height =
+                engine::Vector3::Dot(mesh->transform().TransformPoint(v) - root.transform().position(), up.toVector3());
+            bottom = any ? std::min(bottom, height) : height;
+            any = true;
+        }
+    }
+    return bottom;
+}
+
+engine::GameObject* LaunchDesign(engine::World& world, const SavedRocket& design, const std::string& siteName, int32_t id) {
+    const std::vector<LaunchLocation> sites = GameLaunchSites();
+    const LaunchLocation* site = nullptr;
+    for (const LaunchLocation& s : sites)
+        if (s.name == siteName) site = &s;
+    if (!site) {
+        engine::Log::Error("Cannot launch \"" + design.name + "\": there is no launch site \"" + siteName + "\"");
+        return nullptr;
+    }
+    engine::GameObject* planet = nullptr;
+    for (engine::GameObject* p : world.FindGameObjectsWithTag(kPlanetTag))
+        if (p->name() == site->planet_name) planet = p;
+    if (!planet) {
+        engine::Log::Error("Cannot launch at \"" + siteName + "\": the scene has no planet \"" + site->planet_name + "\"");
+        return nullptr;
+    }
+    const engine::DoubleVector3 up = site->position.normalized();
+    SpaceCrafts record;
+    record.id = id;
+    record.build_name = design.name;
+    record.reference_planet = site->planet_name;
+    record.state = "Landed";
+    record.position = site->position;
+    record.rotation = engine::Quaternion::FromToRotation(engine::Vector3::up(), up.toVector3()).eulerAngles();
+    record.throttle = 8.0f;
+    SpaceCrafts byId = record;  // the copy is named after the id
+    byId.build_name.clear();
+    const std::filesystem::path copy = SpacecraftBuilder::DesignCopyPath(byId);
+    std::error_code error;
+    std::filesystem::create_directories(copy.parent_path(), error);
+    if (auto written = WriteDesign(copy, design); !written) {
+        engine::Log::Error("Cannot launch \"" + design.name + "\": " + copy.string() + ": " + written.error());
+        return nullptr;
+    }
+    engine::GameObject* root = SpacecraftBuilder::LoadFullSpacecraft(record, true);
+    if (!root) return nullptr;
+    RocketManagement::RocketFocused = root;
+    RocketController::ThrottleSetting = record.throttle;
+    // Standing on the ground: lifted so its lowest part is 2 mm above the pad.
+    PartGravity& body = *root->GetComponent<PartGravity>();
+    body.position += up * (0.002 - static_cast<double>(LowestPoint(*root, up)));
+    if (engine::Transform* universe = planet->transform().parent()) universe->setPosition((-body.position).toVector3());
+    AddLaunchPad(world, *planet, site->position);
+    return root;
 }
 
 }  // namespace orvanta

@@ -74,7 +74,6 @@ public:
         };
         previousRoot_ = engine::Paths::DataRoot();
         engine::Paths::SetDataRoot(data.path());
-        engine::Physics::setGravity(engine::Vector3::zero());
         manager.partsList = parts ? parts : MakePartsCatalogue(false);
         manager.reentryMaterial = engine::Material::Create("Transparent", engine::Color::clear());
         objects = AddFlightSceneObjects(world, canvas);
@@ -121,54 +120,22 @@ public:
     engine::GameObject& Launch(const std::string& designName, const std::string& siteName) {
         auto design = ReadDesign(std::filesystem::path(ORVANTA_SOURCE_ASSETS) / "Rockets" / "Saves" / (designName + ".build"));
         if (!design) throw std::runtime_error(design.error());
-        const LaunchLocation* site = nullptr;
-        for (const LaunchLocation& s : GameLaunchSites())
-            if (s.name == siteName) site_ = s, site = &site_;
-        if (!site) throw std::runtime_error("no site " + siteName);
-        const engine::DoubleVector3 up = site->position.normalized();
-        const engine::Quaternion upright = engine::Quaternion::FromToRotation(engine::Vector3::up(), up.toVector3());
-        SpaceCrafts record = Record(1, site->planet_name, "Landed", site->position, {}, designName);
-        record.rotation = upright.eulerAngles();
-        engine::GameObject& root = Vehicle(design.value(), record, true);
-        PartGravity& body = *root.GetComponent<PartGravity>();
-        // Lift it so the lowest point of its part colliders touches the pad.
-        const double lift = -static_cast<double>(LowestPoint(root, up)) + 0.002;
-        body.position += up * lift;
-        engine::Transform& universe = *Planet(site->planet_name).transform().parent();
-        universe.setPosition((-body.position).toVector3());
-        Pad(site->planet_name, site->position);
-        return root;
+        engine::GameObject* root = LaunchDesign(world, design.value(), siteName, 1);
+        if (!root) throw std::runtime_error("not launched");
+        return *root;
     }
 
-    // The lowest point of a vehicle's part colliders along `up`, from its root (m).
-    static float LowestPoint(const engine::GameObject& root, const engine::DoubleVector3& up) {
-        float bottom = 1e9f;
-        for (const auto* collider : root.GetComponentsInChildren<engine::Collider>()) {
-            const auto* mesh = dynamic_cast<const engine::MeshCollider*>(collider);
-            if (!mesh) continue;
-            for (const engine::Vector3& v : mesh->vertices())
-                bottom = std::min(bottom, engine::Vector3::Dot(mesh->transform().TransformPoint(v) - root.transform().position(),
-                                                               up.toVector3()));
-        }
-        return bottom;
-    }
-
-    // Flat terrain (layer 12) around a point of a planet's surface: a wide box whose top face
-    // is the ground there.
+    // Flat terrain around a point of a planet's surface.
     engine::GameObject& Pad(const std::string& planet, const engine::DoubleVector3& surfacePoint) {
-        const engine::DoubleVector3 up = surfacePoint.normalized();
-        engine::GameObject& pad = world.CreateGameObject("Pad", &Planet(planet).transform());
-        pad.setLayer(PartGravity::kTerrainLayer);
-        pad.transform().setLocalRotation(engine::Quaternion::FromToRotation(engine::Vector3::up(), up.toVector3()));
-        pad.transform().setLocalPosition((surfacePoint - up * 5.0).toVector3());
-        pad.AddComponent<engine::BoxCollider>().setSize({400.0f, 10.0f, 400.0f});
-        return pad;
+        return AddLaunchPad(world, Planet(planet), surfacePoint);
     }
 
     // Writes the design copy a record is rebuilt from.
     static void WriteCopy(SavedRocket design, const SpaceCrafts& record) {
         design.version_number = "1.0.0";
-        const auto path = SpacecraftBuilder::DesignCopyPath(record);
+        SpaceCrafts byId = record;  // the copy is named after the id
+        byId.build_name.clear();
+        const auto path = SpacecraftBuilder::DesignCopyPath(byId);
         std::filesystem::create_directories(path.parent_path());
         if (!WriteDesign(path, design)) throw std::runtime_error("cannot write " + path.string());
     }
@@ -189,7 +156,6 @@ public:
     engine::GameObject& canvas = world.CreateGameObject("UI");
     WorldManager& manager = world.CreateGameObject("WorldManager").AddComponent<WorldManager>();
     FlightSceneObjects objects;
-    LaunchLocation site_;
 
     int saves = 0, plannerOpened = 0, reports = 0;
     std::vector<int32_t> removed;

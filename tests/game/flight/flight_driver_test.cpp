@@ -285,3 +285,39 @@ TEST_F(Flight, TheEndOfFlightButtonShowsOnlyWhenRestingOnEarthAfterHalfAMinute) 
 
 }  // namespace
 }  // namespace orvanta
+
+namespace orvanta {
+namespace {
+
+TEST(FlightClock, PlanetsVehiclesAndBackgroundSpacecraftAdvanceByTheSameTime) {
+    test::FlightScene f{test::MakeTestCatalogue()};
+    CelestialBody& earth = f.Body("Earth");
+    CelestialBody& moon = f.Body("Moon");
+    // Falling towards the air under the highest warp, where the steps shorten.
+    GameObject& v = f.Vehicle(OneProbe(), f.Record(1, "Earth", "Suborbit", {earth.OceanRadius + 2.0e6, 0.0, 0.0},
+                                                   {-500.0, 0.0, 300.0}), true);
+    SpaceCrafts far = f.Record(2, "Mars", "Orbit", {400000.0, 0.0, 0.0}, {0.0, 0.0, 1500.0});
+    f.objects.hidden->Add(far, false);
+    f.Start();
+    RocketManagement::actualSimulationTime = 10000.0f;
+    f.Step(2);
+    ASSERT_EQ(RocketManagement::SimulationTime, 10000.0f);
+    const double moonMean = KeplerMath::MeanAnomalyFromEccentricAnomaly(moon.OE);
+    const float timerBefore = f.objects.hidden->AllSpacecraftsPhysicsTimer[0];
+    double vehicles = 0.0;
+    int shortened = 0;
+    while (RocketManagement::SimulationTime == 10000.0f && v.GetComponent<PartGravity>()->position.magnitude() > 0.0) {
+        f.Step();
+        vehicles += RocketManagement::LastStepSeconds();
+        if (RocketManagement::LastStepSeconds() < 200.0f) ++shortened;
+    }
+    ASSERT_GT(shortened, 3);
+    const double moonMotion = std::sqrt(earth.mu() / std::pow(moon.OE.SemiMajorAxis, 3.0));
+    const double moonTime = (moonMean - KeplerMath::MeanAnomalyFromEccentricAnomaly(moon.OE)) / moonMotion;
+    EXPECT_NEAR(moonTime, vehicles, 1e-6 * vehicles) << "the Moon moved by the vehicles' time";
+    EXPECT_NEAR(f.objects.hidden->AllSpacecraftsPhysicsTimer[0] - timerBefore, vehicles, 1e-3 * vehicles)
+        << "so did the waiting record's timer";
+}
+
+}  // namespace
+}  // namespace orvanta

@@ -44,7 +44,7 @@ struct Drop {
         vehicle = &f.Vehicle(design, record, true);
         GameObject& v = *vehicle;
         PartGravity& body = *vehicle->GetComponent<PartGravity>();
-        body.position = ground + up * (height - test::FlightScene::LowestPoint(v, up));
+        body.position = ground + up * (height - LowestPoint(v, up));
         f.Planet("Earth").transform().parent()->setPosition((-body.position).toVector3());
         f.Pad("Earth", ground);
         if (prepare) prepare(v);
