@@ -19,6 +19,13 @@ using engine::GameObject;
 
 namespace {
 
+// Whether a record, `lag` seconds out of date, can be nearer than `distance` to the vehicle: it
+// stands within that distance plus twice the way both could have gone since.
+bool MayBeWithin(const SpaceCrafts& record, float lag, const PartGravity& vehicle, double distance) {
+    const double reach = 2.0 * static_cast<double>(lag) * (record.velocity.magnitude() + vehicle.totalVelocity.magnitude());
+    return DoubleVector3::Distance(record.position, vehicle.position) < distance + reach;
+}
+
 bool Moving(const std::string& state) { return state == "Orbit" || state == "Suborbit" || state == "Escape"; }
 
 DoubleVector3 StateOrder(const DoubleVector3& v) { return {v.x, v.z, v.y}; }
@@ -153,10 +160,17 @@ void HiddenSpacecraftsManager::FixedUpdate() {
     for (int i = 0; i < static_cast<int>(AllSpacecrafts.size()); ++i) {
         const auto k = static_cast<size_t>(i);
         AllSpacecraftsPhysicsTimer[k] += step;
+        if (AllSpacecrafts[k].reference_planet == planet->name() && !isActive[k] &&
+            MayBeWithin(AllSpacecrafts[k], AllSpacecraftsPhysicsTimer[k], *focused, kActivateDistance)) {
+            // A record waiting for its turn may be far from where it stands now: brought up to
+            // date first, so it is rebuilt where it really is, or not at all.
+            if (!Physics(i)) {
+                --i;
+                continue;
+            }
+            if (DoubleVector3::Distance(AllSpacecrafts[k].position, focused->position) < kActivateDistance) ActivateSpacecraft(i);
+        }
         SpaceCrafts& record = AllSpacecrafts[k];
-        if (record.reference_planet == planet->name() &&
-            DoubleVector3::Distance(record.position, focused->position) < kActivateDistance)
-            ActivateSpacecraft(i);
         if (isActive[k]) {
             const PartGravity* vehicle = nullptr;
             for (const engine::Transform* child : transform().children()) {

@@ -77,6 +77,31 @@ TEST_F(Background, TenRecordsAreBroughtUpToDateInTurnOverTheWholeElapsedTime) {
     }
 }
 
+TEST_F(Background, ARecordWaitingForItsTurnIsRebuiltWhereItReallyIs) {
+    // Nine records far away keep the round robin slow; a tenth comes the other way round the
+    // same circle, 100 km ahead, closing at twice the orbital speed.
+    for (int32_t id = 2; id <= 9; ++id) hidden.Add(Ahead(id, 300000.0 * id), false);
+    const double ahead = 100000.0 / r;
+    SpaceCrafts oncoming = f.Record(10, "Earth", "Orbit", {r * std::cos(ahead), 0.0, r * std::sin(ahead)},
+                                    {speed * std::sin(ahead), 0.0, -speed * std::cos(ahead)});
+    test::FlightScene::WriteCopy(Design("Probe"), oncoming);
+    hidden.Add(oncoming, false);
+    double elapsed = 0.0;  // the flight's simulated time
+    for (int frame = 0; frame < 2000 && !Built(10); ++frame) {
+        if (RocketManagement::safeForPhysics) RocketManagement::actualSimulationTime = 10.0f;
+        f.Step();
+        elapsed += RocketManagement::LastStepSeconds();
+    }
+    ASSERT_TRUE(Built(10));
+    ASSERT_EQ(RocketManagement::SimulationTime, 10.0f);
+    const double angle = ahead - speed / r * elapsed;  // where the circle puts it now
+    const DoubleVector3 truth{r * std::cos(angle), 0.0, r * std::sin(angle)};
+    const SpaceCrafts& record = hidden.AllSpacecrafts[static_cast<size_t>(Index(10))];
+    EXPECT_LT(DoubleVector3::Distance(record.position, truth), 10.0) << "rebuilt where it is, not where it was";
+    EXPECT_LT(DoubleVector3::Distance(record.position, focused->GetComponent<PartGravity>()->position),
+              HiddenSpacecraftsManager::kActivateDistance);
+}
+
 TEST_F(Background, RebuiltWithin2800MetresKeptUpTo3000AndHiddenBeyond) {
     hidden.Add(Ahead(2, 2900.0), false);
     hidden.Add(Ahead(3, 2700.0), false);
