@@ -169,6 +169,14 @@ private:
     std::filesystem::path previousRoot_;
 };
 
+// A design of these part records (see tests/game/vehicle/VehicleFixture.h for a small catalogue).
+inline SavedRocket Design(std::vector<Parts> parts) {
+    SavedRocket design;
+    design.name = "Test";
+    design.Parts = std::move(parts);
+    return design;
+}
+
 // Circular speed at a distance from a body's centre.
 inline double CircularSpeed(const CelestialBody& body, double r) { return std::sqrt(static_cast<double>(body.mu()) / r); }
 

@@ -13,12 +13,7 @@ namespace {
 using engine::DoubleVector3;
 using engine::GameObject;
 
-SavedRocket Design(const char* part) {
-    SavedRocket design;
-    design.name = "Test";
-    design.Parts = {test::Record(part, 1)};
-    return design;
-}
+SavedRocket Design(const char* part) { return test::Design({test::Record(part, 1)}); }
 
 class Background : public ::testing::Test {
 protected:

@@ -71,12 +71,7 @@ Apsides ApsidesOf(const DoubleVector3& p, const DoubleVector3& v, double mu) {
     return {a * (1.0 - e), a * (1.0 + e)};
 }
 
-SavedRocket Probe() {
-    SavedRocket design;
-    design.name = "Probe";
-    design.Parts = {test::Record("Probe", 1)};
-    return design;
-}
+SavedRocket Probe() { return test::Design({test::Record("Probe", 1)}); }
 
 class Accuracy : public ::testing::Test {
 protected:

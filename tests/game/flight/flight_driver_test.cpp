@@ -18,12 +18,7 @@ using engine::GameObject;
 using Regime = RocketManagement::PhysicsRegimeTypes;
 using test::CircularSpeed;
 
-SavedRocket Design(std::vector<Parts> parts) {
-    SavedRocket design;
-    design.name = "Test";
-    design.Parts = std::move(parts);
-    return design;
-}
+using test::Design;
 SavedRocket OneProbe() { return Design({test::Record("Probe", 1)}); }
 
 class Flight : public ::testing::Test {

@@ -16,12 +16,7 @@ namespace {
 using engine::DoubleVector3;
 using engine::GameObject;
 
-SavedRocket Design(std::vector<Parts> parts) {
-    SavedRocket design;
-    design.name = "Test";
-    design.Parts = std::move(parts);
-    return design;
-}
+using test::Design;
 
 // A probe alone, or a tank under a probe (the tank touches the ground first).
 SavedRocket OneProbe() { return Design({test::Record("Probe", 1)}); }
