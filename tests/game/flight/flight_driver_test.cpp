@@ -316,3 +316,44 @@ TEST(FlightClock, PlanetsVehiclesAndBackgroundSpacecraftAdvanceByTheSameTime) {
 
 }  // namespace
 }  // namespace orvanta
+
+namespace orvanta {
+namespace {
+
+TEST(SphereOfInfluence, CrossingIntoTheMoonRebasesEveryVehicleWithoutMovingItInSpace) {
+    test::FlightScene f{test::MakeTestCatalogue()};
+    CelestialBody& moon = f.Body("Moon");
+    f.Step();  // the bodies take their places
+    // Two vehicles just inside the Moon's sphere of influence, told from Earth.
+    const DoubleVector3 towardsEarth = (-moon.localPosition).normalized();
+    const DoubleVector3 first = moon.localPosition + towardsEarth * (moon.GravityInfluenceDistance - 1000.0);
+    const DoubleVector3 second = first + DoubleVector3(0.0, 40.0, 0.0);
+    const DoubleVector3 velocity = moon.localVelocity + towardsEarth * -300.0;
+    GameObject& a = f.Vehicle(OneProbe(), f.Record(1, "Earth", "Escape", first, velocity), true);
+    GameObject& b = f.Vehicle(OneProbe(), f.Record(2, "Earth", "Escape", second, velocity), false);
+    f.Start();
+    RocketManagement::actualSimulationTime = 100.0f;
+    for (int i = 0; i < 200 && RocketManagement::NearestPlanet->name() == "Earth"; ++i) {
+        const DoubleVector3 pa = a.GetComponent<PartGravity>()->position, pb = b.GetComponent<PartGravity>()->position;
+        f.Step();
+        if (RocketManagement::NearestPlanet->name() != "Moon") continue;
+        // The step moved both by the same span, the crossing only re-based them: told from Earth
+        // again, each is where the step left it.
+        for (const auto& [vehicle, before] : {std::pair{&a, pa}, std::pair{&b, pb}}) {
+            const PartGravity& body = *vehicle->GetComponent<PartGravity>();
+            const DoubleVector3 fromEarth = body.position + moon.localPosition;
+            EXPECT_LT(DoubleVector3::Distance(fromEarth, before), 1000.0) << "one step of at most 2 s at 300 m/s";
+            EXPECT_EQ(body.OE.ReferencePlanet, "Moon");
+            EXPECT_EQ(body.lastVelocity, body.totalVelocity);
+        }
+        const DoubleVector3 offset = b.GetComponent<PartGravity>()->position - a.GetComponent<PartGravity>()->position;
+        EXPECT_NEAR(offset.y, 40.0, 1e-6) << "the two keep their places relative to each other";
+    }
+    ASSERT_EQ(RocketManagement::NearestPlanet->name(), "Moon");
+    EXPECT_NE(std::find(f.texts.begin(), f.texts.end(), "fadetext.enteredsphereofinfluence planets.Moon.displayname"),
+              f.texts.end());
+    EXPECT_EQ(RocketManagement::PhysicsRegime, RocketManagement::PhysicsRegimeTypes::Internal);
+}
+
+}  // namespace
+}  // namespace orvanta
