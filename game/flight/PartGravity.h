@@ -68,6 +68,9 @@ public:
     bool requestedDestroy = false;
     float Height = 0.0f;            // m above the terrain below; +infinity when none was found
 
+    // The flight driver held this vehicle at rest on the ground in the last physics step.
+    bool restingLastStep = false;
+
     static constexpr int kGroundLayer = 10;        // flat ground
     static constexpr int kTerrainLayer = 12;       // the planets' terrain; what the probes look for
     static constexpr uint32_t kTerrainMask = 1u << kTerrainLayer;

@@ -266,6 +266,21 @@ void RocketManagement::RigidPhysicsHandler() {
     const double dt = static_cast<double>(engine::Time::fixedDeltaTime()) * SimulationTime;
     Advance(StepSeconds());
 
+    // A vehicle that rested last step took no gravity: a push since then that did not beat its
+    // weight (an engine at low power on the pad) is held by the ground, not left to lift it.
+    for (engine::Transform* child : transform().children()) {
+        PartGravity* vehicle = child->gameObject().GetComponent<PartGravity>();
+        engine::Rigidbody* rb = vehicle ? vehicle->rb.get() : nullptr;
+        if (!rb || !vehicle->restingLastStep) continue;
+        vehicle->restingLastStep = false;
+        const Vector3 v = rb->velocity();
+        const DoubleVector3 g = KeplerMath::GravitationalAcceleration(vehicle->position, body->M);
+        if (DoubleVector3::Dot(DoubleVector3(v), g) < 0.0 && v.magnitude() < g.magnitude() * dt) {
+            child->setPosition(child->position() - v * static_cast<float>(dt));
+            rb->setVelocity(Vector3::zero());
+        }
+    }
+
     const double atmosphere = body->AtmosphereHeight;
     // The part of a vehicle's velocity its moving frame carries from this step on: its whole
     // velocity cut to whole steps of 200 m/s above the air, none inside it.
@@ -314,6 +329,7 @@ void RocketManagement::RigidPhysicsHandler() {
             vehicle->fixVelocity = DoubleVector3::zero();
             rb->setVelocity(Vector3::zero());
             if (rb->angularVelocity() != Vector3::zero()) rb->setAngularVelocity(Vector3::zero());
+            vehicle->restingLastStep = true;
         }
         vehicle->totalVelocity = vehicle->fixVelocity + DoubleVector3(rb ? rb->velocity() : Vector3::zero());
         vehicle->fixVelocity = frameVelocity(*vehicle, vehicle->totalVelocity);

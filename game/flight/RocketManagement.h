@@ -46,7 +46,7 @@ public:
     static constexpr double kLandedNeighbourDistance = 100.0;  // m: farther landed vehicles are held
     // A vehicle touching the ground slower than this, and turning slower than this, is at rest
     // (RigidPhysicsHandler).
-    static constexpr float kRestSpeed = 0.05f;  // m/s
+    static constexpr float kRestSpeed = 0.005f;  // m/s
     static constexpr float kRestTurn = 0.01f;   // rad/s
 
     // --- process-wide ------------------------------------------------------------------------
