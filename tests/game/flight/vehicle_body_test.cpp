@@ -216,3 +216,27 @@ TEST(VehicleBody, LeavingTheAirEveryTimeCountsAndAStableOrbitIsAnnounced) {
 
 }  // namespace
 }  // namespace orvanta
+
+namespace orvanta {
+namespace {
+
+TEST(VehicleBody, HeightAboveTheTerrainIsMeasuredBelow3000MetresOnly) {
+    struct Case {
+        double height;  // m of the lowest part above the pad, which stands 100 m above the sea
+        bool found;
+    };
+    for (const Case c : {Case{200.0, true}, Case{2850.0, true}, Case{2950.0, false}}) {
+        Drop d(TankUnderProbe(), 0.0, c.height);
+        d.f.Start();
+        const float expected = static_cast<float>(c.height - LowestPoint(*d.vehicle, d.up));
+        if (c.found) {
+            EXPECT_NEAR(d.body().Height, expected, 0.5f) << c.height;
+            EXPECT_NEAR(d.body().Altitude - d.body().Height, 100.0f, 1.0f) << "the pad stands 100 m above the sea";
+        } else {
+            EXPECT_TRUE(std::isinf(d.body().Height)) << c.height;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orvanta
