@@ -39,6 +39,7 @@ void Time::Reset() {
     unscaledTime_ = 0.0;
     fixedTime_ = 0.0;
     frameCount_ = 0;
+    fixedStepsThisFrame_ = 0;
     inFixedStep_ = false;
 }
 
@@ -53,6 +54,7 @@ int Time::BeginFrame(double realSeconds) {
     time_ += scaled;
     int steps = 0;
     for (double t = fixedTime_ + fixedDeltaTime_; t <= time_ + kStepTolerance; t += fixedDeltaTime_) ++steps;
+    fixedStepsThisFrame_ = steps;
     return steps;
 }
 

@@ -20,6 +20,8 @@ public:
     static double unscaledTime() { return unscaledTime_; }
     static double fixedTime() { return fixedTime_; }
     static int64_t frameCount() { return frameCount_; }
+    // How many fixed steps this frame runs (set when the frame begins).
+    static int fixedStepsThisFrame() { return fixedStepsThisFrame_; }
     static bool inFixedTimeStep() { return inFixedStep_; }
     // A frame never advances game time by more than this, however long it really took.
     static constexpr double maximumDeltaTime = 1.0 / 3.0;
@@ -40,6 +42,7 @@ private:
     static inline double unscaledTime_ = 0.0;
     static inline double fixedTime_ = 0.0;
     static inline int64_t frameCount_ = 0;
+    static inline int fixedStepsThisFrame_ = 0;
     static inline bool inFixedStep_ = false;
     // Between tests every clock starts again from zero, as at start-up.
     static inline const bool processStateTracked_ = ProcessState::Register(&Time::Reset);

@@ -1,15 +1,274 @@
 #include "game/flight/PartGravity.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Log.h"
 #include "game/flight/PartBehaviours.h"
+#include "game/flight/RocketManagement.h"
 #include "game/flight/StagingParts.h"
+#include "game/orbits/CelestialBody.h"
 #include "game/vehicle/Part.h"
+#include "game/vehicle/Utility.h"
 
 namespace orvanta {
+
+namespace {
+
+constexpr const char* kLanded = "Landed";
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+constexpr float kProbeLift = 50.0f;  // m above the root the ground probes start from
+
+CelestialBody* NearestBody() { return RocketManagement::NearestBody(); }
+
+bool OnGround(const engine::GameObject* object) {
+    return object && (object->layer() == PartGravity::kGroundLayer || object->layer() == PartGravity::kTerrainLayer);
+}
+
+// The part a contact collider belongs to: its parent, or up to four levels further up.
+Part* TouchingPart(const engine::Collider* collider, const engine::Transform& root) {
+    if (!collider) return nullptr;
+    engine::Transform* t = collider->transform().parent();
+    for (int level = 0; t && t != &root && level < 5; ++level, t = t->parent())
+        if (Part* part = t->gameObject().GetComponent<Part>()) return part;
+    return nullptr;
+}
+
+}  // namespace
+
+bool PartGravity::IsFocused() const {
+    const PartGravity* focused = RocketManagement::FocusedBody();
+    return focused && focused->id == id;
+}
+
+bool PartGravity::Landed() const { return state == kLanded || hasLanded; }
+
+void PartGravity::MeasureAltitude() {
+    const CelestialBody* body = NearestBody();
+    if (!body) return;
+    engine::Rigidbody* body_ = rb.get();
+    const engine::Vector3 centre = body_ ? body_->worldCenterOfMass() : transform().position();
+    Distance = static_cast<float>((engine::DoubleVector3(centre) - RocketManagement::NearestPlanetScenePosition()).magnitude());
+    Altitude = Distance - static_cast<float>(body->OceanRadius);
+}
+
+void PartGravity::Start() {
+    celestialBody = NearestBody();
+    if (engine::GameObject* boom = world().Find("SonicBoom")) SonicBoom = boom->GetComponent<engine::Renderer>();
+    rb = gameObject().GetComponent<engine::Rigidbody>();
+    if (engine::GameObject* universe = world().Find("Orvanta_Universe")) Universe = universe;
+    if (engine::GameObject* sun = world().Find("the Sun")) sunTransform = &sun->transform();
+    MeasureAltitude();
+    FindMainDockingPort();
+    const CelestialBody* body = celestialBody.get();
+    inAtmosphereLastFrame = body && Altitude < body->AtmosphereHeight && body->HasAtmosphere;
+}
+
+void PartGravity::Update() {
+    if (RocketManagement::SimulationTime != 1.0f && Landed()) return;
+    const double speed = totalVelocity.magnitude();
+    if (!IsFocused() && hasLanded && speed < 2.0) state = kLanded;
+    celestialBody = NearestBody();
+    parachuteEffect /= 2.0f;
+    CalculateMomentOfInertia();
+    if (IsFocused()) ThrottlePower = RocketManagement::controlHooks.ThrottlePower();
+    const CelestialBody* body = celestialBody.get();
+    if (!body) return;
+    if (!RocketManagement::controlHooks.RcsMode()) CenterOfMass();
+    if (speed > 2.0) {
+        hasLanded = false;
+        hasNotLandedTimer += 1.0f;
+    }
+    MeasureAltitude();
+
+    Height = kInfinity;
+    const engine::Vector3 radial = position.normalized().toVector3();
+    if (Altitude > 1.0f && Altitude < kProbeBand && radial != engine::Vector3::zero()) {
+        engine::RaycastHit hit;
+        if (engine::Physics::Raycast(transform().position() + radial * kProbeLift, -radial, hit, Altitude + kProbeLift,
+                                     kTerrainMask))
+            Height = hit.distance - kProbeLift;
+    }
+    if (RocketManagement::safeForPhysics) CollisionCheck();
+}
+
+void PartGravity::CollisionCheck() {
+    if (requestedDestroy || Altitude > kProbeBand) return;
+    if (Altitude <= kVoidAltitude) {
+        if (IsFocused()) {
+            CallLossReport("void");
+        }
+        requestedDestroy = true;
+        world().Destroy(gameObject());
+        return;
+    }
+    const double speed = totalVelocity.magnitude();
+    engine::RaycastHit hit;
+    if (speed > 100.0 &&
+        engine::Physics::Raycast(transform().position(), totalVelocity.toVector3(), hit,
+                                 static_cast<float>(speed) * engine::Time::deltaTime(), kTerrainMask)) {
+        Explode(hit.point);
+        DestroyThis("soil");
+        return;
+    }
+    const engine::Vector3 radial = position.normalized().toVector3();
+    if (radial != engine::Vector3::zero() &&
+        engine::Physics::Raycast(transform().position() + radial * kProbeLift, -radial, hit, kProbeLift - 2.0f,
+                                 kTerrainMask)) {
+        Explode(hit.point);
+        DestroyThis("soil");
+    }
+}
+
+void PartGravity::FixedUpdate() {
+    CelestialBody* body = NearestBody();
+    if (!body || !RocketManagement::safeForPhysics || !(RocketManagement::SimulationTime >= 1.0f)) return;
+    celestialBody = body;
+    const bool airborne = Altitude < body->AtmosphereHeight && body->HasAtmosphere;
+    AT = airborne ? std::clamp(static_cast<float>((body->AtmosphereHeight + body->OceanRadius - position.magnitude()) /
+                                                  body->AtmosphereHeight),
+                               0.0f, 1.0f)
+                  : 0.0f;
+    externalPressure = 0.0f;
+    const FlightSceneHooks& scene = RocketManagement::sceneHooks;
+    if (airborne && !inAtmosphereLastFrame) {
+        scene.FadeText("fadetext.enteredtheatmosphere");
+        inAtmosphereLastFrame = true;
+    } else if (!airborne && inAtmosphereLastFrame) {
+        scene.FadeText("fadetext.lefttheatmosphere");
+        accomplishments->push_back("reach_space");
+        inAtmosphereLastFrame = false;
+        Drag = engine::Vector3::zero();
+    }
+    if (OE.Periapsis > body->OceanRadius + body->AtmosphereHeight && OE.Apoapsis < body->GravityInfluenceDistance) {
+        if (!inStableOrbitLastFrame) {
+            scene.FadeText("fadetext.stableorbit");
+            accomplishments->push_back("stable_orbit");
+        }
+        inStableOrbitLastFrame = true;
+    } else {
+        inStableOrbitLastFrame = false;
+    }
+    lastVelocity = totalVelocity;
+}
+
+void PartGravity::OnCollisionEnter(const engine::Collision& collision) {
+    if (requestedDestroy || RocketManagement::SimulationTime != 1.0f) return;
+    const engine::GameObject* other = collision.gameObject.get();
+    if (!other) return;
+    float impact = 0.0f;
+    const bool ground = OnGround(other);
+    if (ground) {
+        impact = collision.relativeVelocity.magnitude();
+    } else {
+        const engine::Rigidbody* otherBody = collision.rigidbody.get();
+        const PartGravity* otherVehicle = otherBody ? otherBody->gameObject().GetComponent<PartGravity>() : nullptr;
+        if (!otherVehicle) return;
+        impact = static_cast<float>((totalVelocity - otherVehicle->totalVelocity).magnitude());
+    }
+    const int partCount = transform().childCount();
+    if (impact > 0.3f && impact < 80.0f && partCount >= 2) {
+        for (const engine::ContactPoint& contact : collision.contacts) {
+            if (requestedDestroy) break;
+            Part* part = TouchingPart(contact.thisCollider.get(), transform());
+            if (!part || part->gameObject().isBeingDestroyed() || part->transform().parent() != &transform()) continue;
+            if (impact / 20.0f > part->collisionResistance) TinyCollision(*part, ground ? "soil" : "spacecraft", contact.point);
+        }
+    } else if (ground && (impact >= 100.0f || (impact > 20.0f && partCount < 2))) {
+        Explode(collision.contacts.empty() ? transform().position() : collision.contacts.front().point);
+        DestroyThis("soil");
+        return;
+    }
+    if (ground) GroundContact();
+}
+
+void PartGravity::OnCollisionStay(const engine::Collision& collision) {
+    if (requestedDestroy || RocketManagement::SimulationTime != 1.0f) return;
+    if (OnGround(collision.gameObject.get())) GroundContact();
+}
+
+void PartGravity::GroundContact() {
+    if (hasNotLandedTimer > 150.0f && IsFocused()) {
+        const engine::GameObject* planet = RocketManagement::NearestPlanet.get();
+        const std::string name = planet ? planet->name() : std::string();
+        RocketManagement::sceneHooks.FadeText2("mission.landed", "planets." + name + ".displayname");
+        accomplishments->push_back("land_" + name);
+    }
+    hasLanded = true;
+    hasNotLandedTimer = 0.0f;
+}
+
+void PartGravity::Explode(const engine::Vector3& at) const {
+    if (RocketManagement::controlHooks.explosion) RocketManagement::controlHooks.explosion(at);
+}
+
+void PartGravity::CallLossReport(const std::string& cause) const {
+    const FlightWorldHooks& worldHooks = RocketManagement::worldHooks;
+    if (RocketManagement::sceneHooks.lossReport) RocketManagement::sceneHooks.lossReport(cause);
+    RocketManagement::allowGoToRocketsPlanner = false;
+    worldHooks.SaveWorld(-1);
+    worldHooks.RemoveIDFromWorld(id);
+}
+
+void PartGravity::TinyCollision(Part& PartThatCollided, const std::string& cause, const engine::Vector3& pos) {
+    if (requestedDestroy) return;
+    if (RocketManagement::controlHooks.smallExplosion)
+        RocketManagement::controlHooks.smallExplosion(PartThatCollided.transform().position());
+    const size_t connections = PartThatCollided.id_connected.size();
+    const Part* main = mainPart.get() ? mainPart->gameObject().GetComponent<Part>() : nullptr;
+    const bool wasMain = main && main->id == PartThatCollided.id;
+    engine::GameObject& lost = PartThatCollided.gameObject();
+    SpaceCraftUtility::idDisconnectAll(lost);
+    RocketManagement::sceneHooks.FadeText2(PartThatCollided.displayName, "fadetext.destroyed");
+    lost.transform().SetParent(nullptr, true);
+    world().Destroy(lost);
+
+    if (transform().childCount() == 0) {
+        DestroyThis(cause);
+        return;
+    }
+    if (wasMain) {
+        FindMainPart();
+        if (!mainPart.get()) {
+            Explode(pos);
+            DestroyThis(cause);
+            return;
+        }
+    }
+    CacheParts();
+    if (connections > 1 && RocketManagement::worldHooks.rearrangeSpacecraft)
+        RocketManagement::worldHooks.rearrangeSpacecraft(gameObject());
+    if (transform().childCount() > 0) AdjustPosition();
+}
+
+void PartGravity::DestroyThis(const std::string& cause) {
+    const engine::GameObject* focused = RocketManagement::RocketFocused.get();
+    engine::Log::Info("Destroying this " + (focused ? focused->name() : std::string()));
+    if (IsFocused()) {
+        if (engine::Transform* container = transform().parent())
+            if (auto* sound = container->gameObject().GetComponent<engine::AudioSource>()) sound->mute = true;
+        CallLossReport(cause);
+        RocketManagement::RocketFocused = nullptr;
+        if (engine::Transform* container = transform().parent())
+            for (engine::Transform* vehicle : container->children())
+                if (PartGravity* other = vehicle->gameObject().GetComponent<PartGravity>()) {
+                    other->requestedDestroy = true;
+                    world().Destroy(vehicle->gameObject());
+                }
+    }
+    requestedDestroy = true;
+    world().Destroy(gameObject());
+}
 
 void PartGravity::CacheParts() {
     parts.clear();

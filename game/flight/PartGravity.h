@@ -16,6 +16,7 @@
 #include "game/orbits/OrbitalElements.h"
 
 namespace engine {
+struct Collision;
 class GameObject;
 class Material;
 class Renderer;
@@ -47,7 +48,7 @@ public:
     float Distance = 0.0f;          // m, from the nearest body's centre
     float Altitude = 100000.0f;     // m, above the nearest body's ocean
     bool hasLanded = false;
-    float hasNotLandedTimer = 0.0f;  // s since the vehicle last touched the ground
+    float hasNotLandedTimer = 0.0f;  // frames above 2 m/s since the vehicle last touched the ground
     bool inAtmosphereLastFrame = false;
     bool inStableOrbitLastFrame = false;
     float externalPressure = 0.0f;  // the air's pressure outside, in sea-level atmospheres (0 in vacuum)
@@ -65,7 +66,22 @@ public:
     std::shared_ptr<std::vector<std::string>> accomplishments = std::make_shared<std::vector<std::string>>();
     float parachuteEffect = 0.0f;   // no unit: the drag coefficient the open parachutes add
     bool requestedDestroy = false;
-    float Height = 0.0f;            // m above the terrain below
+    float Height = 0.0f;            // m above the terrain below; +infinity when none was found
+
+    // The flight driver held this vehicle at rest on the ground in the last physics step.
+    bool restingLastStep = false;
+
+    static constexpr int kGroundLayer = 10;        // flat ground
+    static constexpr int kTerrainLayer = 12;       // the planets' terrain; what the probes look for
+    static constexpr uint32_t kTerrainMask = 1u << kTerrainLayer;
+    static constexpr float kProbeBand = 3000.0f;   // m of altitude below which the probes look
+    static constexpr float kVoidAltitude = -300.0f;  // m: a vehicle this far below sea level is lost
+
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnCollisionStay(const engine::Collision& collision) override;
 
     // Rebuilds `parts` from the direct children (children without a part are skipped).
     void CacheParts();
@@ -85,8 +101,27 @@ public:
     // Re-centres the root on its parts without moving them, and measures spacecraftHeight.
     void AdjustPosition();
     void SetSpacecraftHeight();
+    // Loss of one part in a collision: it goes, the vehicle keeps flying, splits where the part
+    // joined two halves, or is destroyed with `cause` when no command part or no part is left.
+    void TinyCollision(Part& PartThatCollided, const std::string& cause, const engine::Vector3& pos);
+    // Destruction of the whole vehicle; when it is the focused one, the loss report with `cause`,
+    // the world saved without it, and every vehicle of the scene goes.
+    void DestroyThis(const std::string& cause);
+    // Distance and Altitude from the rigid body's centre of mass and the nearest body.
+    void MeasureAltitude();
+    bool IsFocused() const;
 
 private:
+    // The ground probes and the void below: run every frame while physics is on.
+    void CollisionCheck();
+    // Touching the ground at the normal rate of time: the landing message, once per flight above it.
+    void GroundContact();
+    bool Landed() const;
+    // The crash effect of the flight controller at a scene position.
+    void Explode(const engine::Vector3& at) const;
+    // The focused vehicle is lost: the loss report, the world saved without it.
+    void CallLossReport(const std::string& cause) const;
+
     struct Extent {
         float top, bottom;  // m along the root's up axis
     };

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/math/DoubleVector.h"
@@ -56,8 +55,7 @@ CelestialBody* PlanetManager::root() const {
 void PlanetManager::PlanetOrbit(CelestialBody& body) {
     const CelestialBody* parent = body.parent();
     if (!parent) return;
-    KeplerMath::OrbitalElementsAfterTime(body.OE, parent->mu(),
-                                         engine::Time::deltaTime() * Flight().simulationTime);
+    KeplerMath::OrbitalElementsAfterTime(body.OE, parent->mu(), Flight().frameSeconds);
     body.UpdateLocalState();
 }
 

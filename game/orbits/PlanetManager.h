@@ -28,6 +28,7 @@ public:
     // vehicle in flight and simulated time standing still.
     struct FlightState {
         float simulationTime = 0.0f;                  // simulated seconds per real second
+        float frameSeconds = 0.0f;                    // simulated seconds the flight advanced this frame
         bool vehicleFocused = false;                  // a vehicle is under the player's control
         engine::GameObject* nearestPlanet = nullptr;  // the body whose sphere of influence it is in
     };
@@ -46,7 +47,8 @@ public:
     // PlanetAntiKraken again, after every other frame update.
     void LateUpdate() override;
 
-    // Advances one body along its orbit by the frame time times the simulation-time factor.
+    // Advances one body along its orbit by the simulated seconds of this frame, as the flight
+    // driver counts them (the same span its physics steps moved the vehicles by).
     void PlanetOrbit(CelestialBody& body);
     // PlanetOrbit for every body in child order, then RefreshAllPositions.
     void UpdateAllPositions();

@@ -7,7 +7,10 @@ namespace orvanta {
 // The parts (PartHooks, game/vehicle) follow the scene flow's assembly-building flag (CallScene),
 // the flight controls' docking mode (RocketController) and the assembly editor's tool
 // (ConstructionHandler); the planets (PlanetManager, game/orbits) follow the flight driver
-// (RocketManagement). Calling it again changes nothing.
+// (RocketManagement), whose clock they move by. The flight layer (RocketManagement's hooks) splits
+// vehicles through the spacecraft builder, shows its messages and reads pause and play time through
+// the scene flow, and reads the flight controller's power, mode and target. The world's save and
+// removal of a record join when the world manager provides them. Calling it again changes nothing.
 void WireGameLayers();
 
 }  // namespace orvanta

@@ -1,31 +1,56 @@
 #pragma once
-// The background-spacecraft list on "Spacecrafts": one record per spacecraft of the world while
-// the flight scene runs, with whether it exists as a full vehicle now and the simulated seconds
-// since its record was brought up to date. The three lists are parallel.
-//
-// This is the list as the world's loading and saving use it. Moving hidden spacecraft along their
-// orbits and turning them into full vehicles and back comes with the flight driver; until then a
-// hidden record keeps the values it was loaded with and is written back as it is.
-#include <utility>
+// The background spacecraft: every spacecraft of the world as its record (SpaceCrafts), while the
+// flight scene runs. The hidden ones move along their orbits at low cost (one record per physics
+// step in turn, over the whole simulated time since it was last brought up to date); a record is
+// rebuilt as a full vehicle when it comes within 2800 m of the focused vehicle around the same
+// planet, and a full vehicle goes back to a record when it drifts beyond 3000 m. It sits on
+// "Spacecrafts" beside the flight driver.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "game/world/SpaceCraftRecord.h"
 
 namespace orvanta {
 
 class HiddenSpacecraftsManager : public engine::Component {
 public:
-    std::vector<SpaceCrafts> AllSpacecrafts;
-    std::vector<float> AllSpacecraftsPhysicsTimer;  // s
-    std::vector<bool> isActive;
+    static constexpr double kActivateDistance = 2800.0;    // m: a record nearer than this is built
+    static constexpr double kDeactivateDistance = 3000.0;  // m: a vehicle farther than this is hidden
+    static constexpr float kEulerSpan = 0.5f;              // s: shorter spans the orbit maths cannot take go by one Euler step
+    static constexpr float kStartDelay = 2.0f;             // s after the manager starts
 
-    // Appends a record with its timer at 0.
-    void Add(SpaceCrafts record, bool active) {
-        AllSpacecrafts.push_back(std::move(record));
-        AllSpacecraftsPhysicsTimer.push_back(0.0f);
-        isActive.push_back(active);
-    }
+    // Parallel lists: entry i of each belongs to the same spacecraft.
+    std::vector<SpaceCrafts> AllSpacecrafts;
+    std::vector<float> AllSpacecraftsPhysicsTimer;  // s of simulated time since the record was brought up to date
+    std::vector<bool> isActive;                     // the spacecraft exists as a full vehicle
+    engine::Ref<engine::GameObject> referencePlanet;
+    bool safeToLoad = false;
+    int currentNumber = 0;
+
+    // Appends a record (timer 0, not active), as loading the world does.
+    void Add(const SpaceCrafts& record, bool active);
+
+    void Start() override;
+    void FixedUpdate() override;
+
+    void BecomeSafeToLoad();
+    // Builds record `number` as a full vehicle unless it is one already.
+    void ActivateSpacecraft(int number);
+    // The vehicle goes back to a record (the world saved first); debris without a command part
+    // leaves no record.
+    void DeactivateSpacecraft(engine::GameObject& vehicle);
+    // Brings record `number` up to date. Returns false when the spacecraft crashed and its entry
+    // was removed.
+    bool Physics(int number);
+
+    // The record of a full vehicle as it stands now.
+    static SpaceCrafts RecordOf(const engine::GameObject& vehicle);
+
+private:
+    void RemoveAt(int number);
 };
 
 }  // namespace orvanta

@@ -154,6 +154,8 @@ void WorldManager::LoadWorld(const std::string& name) {
         if (record.id == w.rocket_focused_id && !focusBuilt) {
             if (SpacecraftBuilder::LoadFullSpacecraft(record, true)) {
                 focusBuilt = true;
+                // The throttle control takes the setting the spacecraft was saved with.
+                RocketManagement::controlHooks.SetThrottleSetting(record.throttle);
                 if (background) background->isActive.back() = true;
             }
         }
@@ -170,9 +172,12 @@ void WorldManager::LoadWorld(const std::string& name) {
 
 bool WorldManager::SaveWorld(int32_t rocketfocusedid) {
     if (!RocketManagement::RocketFocused) return false;
-    // The throttle control and the flight driver's switch to its orbital regime (which brings
-    // every vehicle's position and velocity up to date) come with the flight driver. Until then
-    // the vehicles are held still, so their bodies' state and throttle are already current.
+    // The throttle control's setting goes into the focused vehicle's record, and the flight driver
+    // switches to its orbital regime, which brings every vehicle's position and velocity up to date.
+    if (PartGravity* focused = RocketManagement::FocusedBody())
+        focused->ThrottlePower = RocketManagement::controlHooks.ThrottleSetting();
+    if (GameObject* spacecrafts = world().Find(kSpacecraftsName))
+        if (auto* driver = spacecrafts->GetComponent<RocketManagement>()) driver->TransitionToInternalPhysics();
     World w;
     w.name = worldName;
     w.rocket_focused_id = rocketfocusedid;

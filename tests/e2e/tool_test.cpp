@@ -292,3 +292,34 @@ TEST(ToolCommands, OrbitSolvesNearAParabola) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FlyCommand, ALaunchedDesignStandsOnItsPadAndWaitsUnderWarp) {
+    const engine::test::TempDir data;
+    const std::string design = std::string(ORVANTA_SOURCE_ASSETS) + "/Rockets/Saves/Sky Hopper.build";
+    const CommandResult run = Tool("fly --design '" + design + "' --site Alcantara --seconds 3 --warp 6 --data-dir '" +
+                                   data.path().string() + "' 2>/dev/null");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const engine::Json out = engine::Json::parse(run.output);
+    EXPECT_EQ(out["state"], "Landed");
+    EXPECT_EQ(out["nearest_planet"], "Earth");
+    EXPECT_NEAR(out["game_seconds"].get<double>(), 3.0, 1e-9);
+    EXPECT_GT(out["simulated_seconds"].get<double>(), 1000.0) << "warped once at rest";
+    EXPECT_EQ(out["velocity"], engine::Json::array({0.0, 0.0, 0.0}));
+    EXPECT_TRUE(std::filesystem::exists(data / "Worlds" / "DefaultWorld" / "SpaceCrafts" / "1.build"));
+}
+
+TEST(FlyCommand, RefusesBadArgumentsAndUnknownSites) {
+    EXPECT_EQ(Tool("fly --site Alcantara --seconds 3 2>/dev/null").exitCode, 2);
+    EXPECT_EQ(Tool("fly --design x.build --site Alcantara --seconds -1 2>/dev/null").exitCode, 2);
+    EXPECT_EQ(Tool("fly --design x.build --site Alcantara --seconds 3 --warp 7 2>/dev/null").exitCode, 2);
+    const engine::test::TempDir data;
+    const std::string design = std::string(ORVANTA_SOURCE_ASSETS) + "/Rockets/Saves/Sky Hopper.build";
+    EXPECT_EQ(Tool("fly --design '" + design + "' --site Atlantis --seconds 1 --data-dir '" + data.path().string() +
+                   "' 2>/dev/null")
+                  .exitCode,
+              1);
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+#include "game/control/RocketController.h"
+
+#include "game/world/CallScene.h"
+
+namespace orvanta {
+
+void RocketController::UnsetTarget(bool withMessage) {
+    DockingToID = 0;
+    DockingToName.clear();
+    if (withMessage) CallScene::GenerateFadeText("fadetext.dockingunset");
+}
+
+}  // namespace orvanta

@@ -1,0 +1,69 @@
+#pragma once
+// The focused vehicle's read-outs and orbit state, every physics step: its speed, its height above
+// the ground (or above sea level where there is no ground below), its apsis heights, and the
+// classification "Landed", "Suborbit", "Orbit" or "Escape" that the rest of the game keeps with
+// the vehicle (the driver rests a landed one, the world stores it, the background spacecraft
+// choose their propagation by it). The component sits on "Spacecrafts" after the flight driver.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+
+namespace engine::ui {
+class Text;
+}
+
+namespace orvanta {
+
+class CelestialBody;
+class PartGravity;
+
+class Telemetry : public engine::Component {
+public:
+    enum class StateIcon { Hidden, Parachute, Landed, Suborbital, Orbit, Escape };
+
+    // What one step measures. Heights in km are rounded to 0.1 km and raised to 0 when not positive.
+    struct Reading {
+        std::string state;              // "Landed", "Suborbit", "Orbit" or "Escape"
+        StateIcon icon = StateIcon::Hidden;
+        float speed = 0.0f;             // m/s, rounded to 0.1
+        float altitudeValue = 0.0f;     // in altitudeUnit
+        std::string altitudeUnit;       // "m" or "Km"
+        bool aboveSeaLevel = false;     // no ground below: the height is above sea level
+        float apoapsisKm = 0.0f, periapsisKm = 0.0f;
+        bool apoapsisShown = false, periapsisShown = false;
+    };
+
+    // The inputs of the classification. Speed in m/s, altitude above sea level in m, apsis
+    // heights in km as measured.
+    struct Inputs {
+        float parachuteEffect = 0.0f;
+        bool hasLanded = false;
+        float speed = 0.0f;
+        float altitude = 0.0f;
+        float apoapsisKm = 0.0f, periapsisKm = 0.0f;
+    };
+    static Reading Classify(const Inputs& in);
+    // The reading of a vehicle around a body.
+    static Reading Measure(const PartGravity& vehicle, const CelestialBody& body);
+    // A number as the read-outs print it: at most one decimal, none when it is whole.
+    static std::string Format(float value);
+
+    // The display (all optional).
+    engine::Ref<engine::ui::Text> Speed, Altitude, AltitudeUnit;
+    engine::Ref<engine::GameObject> SeaLevelIcon, GroundIcon;
+    engine::Ref<engine::GameObject> ApoapsisReadout, PeriapsisReadout;  // each with its text
+    engine::Ref<engine::ui::Text> ApoapsisText, PeriapsisText;
+    engine::Ref<engine::GameObject> SuborbitalIcon, OrbitIcon, EscapeIcon, LandedIcon, ParachuteIcon;
+
+    Reading last;  // the latest reading of the focused vehicle
+
+    void FixedUpdate() override;
+
+private:
+    void Show(const Reading& reading);
+    void HideReadouts();
+};
+
+}  // namespace orvanta

@@ -1,0 +1,183 @@
+#include "game/scenes/FlightSceneObjects.h"
+
+#include <string>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/content/LaunchSites.h"
+#include "game/content/SolarSystem.h"
+#include "game/control/RocketController.h"
+#include "game/flight/PartGravity.h"
+#include "game/flight/RocketManagement.h"
+#include "game/flight/Telemetry.h"
+#include "game/orbits/PlanetManager.h"
+#include "game/vehicle/Part.h"
+#include "game/vehicle/DesignRecord.h"
+#include "game/world/HiddenSpacecraftsManager.h"
+#include "game/world/SpaceCraftRecord.h"
+#include "game/world/SpacecraftBuilder.h"
+
+namespace orvanta {
+namespace {
+
+// Keeps the camera focus on the focused vehicle, after the frame's updates moved it.
+class FollowFocusedVehicle : public engine::Component {
+public:
+    void LateUpdate() override {
+        if (const engine::GameObject* focused = RocketManagement::RocketFocused.get())
+            transform().setPosition(focused->transform().position());
+    }
+};
+
+engine::GameObject& Element(engine::World& world, const std::string& name, engine::GameObject& parent, float x, float y,
+                            float width, float height) {
+    engine::GameObject& o = world.CreateGameObject(name, &parent.transform());
+    engine::ui::RectTransform& r = engine::ui::EnsureRectTransform(o);
+    r.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+    r.setPivot({0.0f, 1.0f});
+    r.setAnchoredPosition({x, y});
+    r.setSizeDelta({width, height});
+    return o;
+}
+
+engine::ui::Text& Label(engine::World& world, const std::string& name, engine::GameObject& parent, float x, float y,
+                        float width) {
+    auto& text = Element(world, name, parent, x, y, width, 28.0f).AddComponent<engine::ui::Text>();
+    text.setFontSize(20);
+    text.setRaycastTarget(false);
+    return text;
+}
+
+}  // namespace
+
+FlightSceneObjects AddFlightSceneObjects(engine::World& world, engine::GameObject& canvas) {
+    FlightSceneObjects objects;
+    // The flight driver applies gravity itself.
+    if (engine::PhysicsWorld::current()) engine::Physics::setGravity(engine::Vector3::zero());
+    objects.universe = BuildGameSolarSystem(world).universe;
+
+    engine::GameObject& target = world.CreateGameObject(PlanetManager::kCameraFocusName);
+    target.AddComponent<FollowFocusedVehicle>();
+    engine::GameObject& pivot = world.CreateGameObject("Pivot", &target.transform());
+    engine::GameObject& arm = world.CreateGameObject("Arm", &pivot.transform());
+    engine::GameObject& camera = world.CreateGameObject("Flight Camera", &arm.transform());
+    camera.transform().setLocalPosition({0.0f, 0.0f, -10.0f});
+    objects.camera = &camera.AddComponent<engine::Camera>();
+    objects.target = &target;
+
+    engine::GameObject& spacecrafts = world.CreateGameObject(kSpacecraftsName);
+    objects.spacecrafts = &spacecrafts;
+    objects.driver = &spacecrafts.AddComponent<RocketManagement>();
+    objects.telemetry = &spacecrafts.AddComponent<Telemetry>();
+    objects.hidden = &spacecrafts.AddComponent<HiddenSpacecraftsManager>();
+
+    // The read-outs, top left: speed, altitude with its unit and icons, the apsides and the state.
+    engine::GameObject& panel = Element(world, "Telemetry", canvas, 16.0f, -16.0f, 260.0f, 200.0f);
+    objects.readouts = &panel;
+    Telemetry& t = *objects.telemetry;
+    t.Speed = &Label(world, "Speed", panel, 0.0f, 0.0f, 200.0f);
+    engine::GameObject& altitude = Element(world, "AltitudeBlock", panel, 0.0f, -32.0f, 260.0f, 28.0f);
+    t.Altitude = &Label(world, "Altitude", altitude, 0.0f, 0.0f, 140.0f);
+    t.AltitudeUnit = &Label(world, "AltitudeUnit", altitude, 144.0f, 0.0f, 40.0f);
+    t.SeaLevelIcon = &Element(world, "SeaLevelIcon", altitude, 188.0f, 0.0f, 28.0f, 28.0f);
+    t.GroundIcon = &Element(world, "GroundIcon", altitude, 220.0f, 0.0f, 28.0f, 28.0f);
+    engine::GameObject& stats = Element(world, "OrbitStats", panel, 0.0f, -64.0f, 260.0f, 120.0f);
+    engine::GameObject& periapsis = Element(world, "Periapsis", stats, 0.0f, 0.0f, 260.0f, 28.0f);
+    t.PeriapsisReadout = &periapsis;
+    t.PeriapsisText = &Label(world, "PeriapsisText", periapsis, 0.0f, 0.0f, 200.0f);
+    engine::GameObject& icons = Element(world, "StateIcon", stats, 0.0f, -32.0f, 28.0f, 28.0f);
+    t.SuborbitalIcon = &Element(world, "SuborbitalIcon", icons, 0.0f, 0.0f, 28.0f, 28.0f);
+    t.OrbitIcon = &Element(world, "OrbitIcon", icons, 0.0f, 0.0f, 28.0f, 28.0f);
+    t.EscapeIcon = &Element(world, "EscapeIcon", icons, 0.0f, 0.0f, 28.0f, 28.0f);
+    t.LandedIcon = &Element(world, "LandedIcon", icons, 0.0f, 0.0f, 28.0f, 28.0f);
+    t.ParachuteIcon = &Element(world, "ParachuteIcon", icons, 0.0f, 0.0f, 28.0f, 28.0f);
+    engine::GameObject& apoapsis = Element(world, "Apoapsis", stats, 0.0f, -64.0f, 260.0f, 28.0f);
+    t.ApoapsisReadout = &apoapsis;
+    t.ApoapsisText = &Label(world, "ApoapsisText", apoapsis, 0.0f, 0.0f, 200.0f);
+    return objects;
+}
+
+engine::GameObject& AddLaunchPad(engine::World& world, engine::GameObject& planet, const engine::DoubleVector3& surfacePoint) {
+    constexpr float kSize = 400.0f, kDepth = 10.0f;  // m
+    const engine::DoubleVector3 up = surfacePoint.normalized();
+    engine::GameObject& pad = world.CreateGameObject("LaunchPad", &planet.transform());
+    pad.setLayer(PartGravity::kTerrainLayer);
+    pad.transform().setLocalRotation(engine::Quaternion::FromToRotation(engine::Vector3::up(), up.toVector3()));
+    pad.transform().setLocalPosition((surfacePoint - up * (kDepth / 2.0)).toVector3());
+    pad.AddComponent<engine::BoxCollider>().setSize({kSize, kDepth, kSize});
+    return pad;
+}
+
+float LowestPoint(const engine::GameObject& root, const engine::DoubleVector3& up) {
+    float bottom = 0.0f;
+    bool any = false;
+    for (const engine::Collider* collider : root.GetComponentsInChildren<engine::Collider>()) {
+        const auto* mesh = dynamic_cast<const engine::MeshCollider*>(collider);
+        if (!mesh) continue;
+        for (const engine::Vector3& v : mesh->vertices()) {
+            const float height =
+                engine::Vector3::Dot(mesh->transform().TransformPoint(v) - root.transform().position(), up.toVector3());
+            bottom = any ? std::min(bottom, height) : height;
+            any = true;
+        }
+    }
+    return bottom;
+}
+
+engine::GameObject* LaunchDesign(engine::World& world, const SavedRocket& design, const std::string& siteName, int32_t id) {
+    const std::vector<LaunchLocation> sites = GameLaunchSites();
+    const LaunchLocation* site = nullptr;
+    for (const LaunchLocation& s : sites)
+        if (s.name == siteName) site = &s;
+    if (!site) {
+        engine::Log::Error("Cannot launch \"" + design.name + "\": there is no launch site \"" + siteName + "\"");
+        return nullptr;
+    }
+    engine::GameObject* planet = nullptr;
+    for (engine::GameObject* p : world.FindGameObjectsWithTag(kPlanetTag))
+        if (p->name() == site->planet_name) planet = p;
+    if (!planet) {
+        engine::Log::Error("Cannot launch at \"" + siteName + "\": the scene has no planet \"" + site->planet_name + "\"");
+        return nullptr;
+    }
+    const engine::DoubleVector3 up = site->position.normalized();
+    SpaceCrafts record;
+    record.id = id;
+    record.build_name = design.name;
+    record.reference_planet = site->planet_name;
+    record.state = "Landed";
+    record.position = site->position;
+    record.rotation = engine::Quaternion::FromToRotation(engine::Vector3::up(), up.toVector3()).eulerAngles();
+    record.throttle = 8.0f;
+    SpaceCrafts byId = record;  // the copy is named after the id
+    byId.build_name.clear();
+    const std::filesystem::path copy = SpacecraftBuilder::DesignCopyPath(byId);
+    std::error_code error;
+    std::filesystem::create_directories(copy.parent_path(), error);
+    if (auto written = WriteDesign(copy, design); !written) {
+        engine::Log::Error("Cannot launch \"" + design.name + "\": " + copy.string() + ": " + written.error());
+        return nullptr;
+    }
+    engine::GameObject* root = SpacecraftBuilder::LoadFullSpacecraft(record, true);
+    if (!root) return nullptr;
+    RocketManagement::RocketFocused = root;
+    RocketController::ThrottleSetting = record.throttle;
+    // Standing on the ground: lifted so its lowest part is 2 mm above the pad.
+    PartGravity& body = *root->GetComponent<PartGravity>();
+    body.position += up * (0.002 - static_cast<double>(LowestPoint(*root, up)));
+    if (engine::Transform* universe = planet->transform().parent()) universe->setPosition((-body.position).toVector3());
+    AddLaunchPad(world, *planet, site->position);
+    return root;
+}
+
+}  // namespace orvanta
