@@ -11,6 +11,7 @@
 #include "game/assembly/ConstructionHandler.h"
 #include "game/control/RocketController.h"
 #include "game/flight/PartGravity.h"
+#include "game/locale/SettingsManager.h"
 #include "game/flight/RocketManagement.h"
 #include "game/orbits/PlanetManager.h"
 #include "game/vehicle/Part.h"
@@ -88,6 +89,8 @@ void WireGameLayers() {
                                           RocketManagement::NearestPlanet.get()};
     };
     WireWindowJobs();
+    SettingsManager::gamePaused = [] { return CallScene::GamePaused; };
+    SettingsManager::sceneLoading = [] { return CallScene::loadScene; };
     CallLaunch::launchStep = PlannerLaunch::Step();
     CallScene::canLaunchAgain = [] { return CallLaunch::HasDesign(); };
     CallScene::chooseWorkingCopy = [] {
