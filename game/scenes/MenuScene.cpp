@@ -1,5 +1,6 @@
 #include "game/scenes/MenuScene.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,7 @@ Select& OptionRow(engine::World& world, const std::string& name, engine::Transfo
     return select;
 }
 
-void BuildSettingsScreen(engine::World& world, GameObject& canvas, SettingsManager& settings) {
+GameObject& BuildSettingsScreen(engine::World& world, GameObject& canvas, SettingsManager& settings) {
     GameObject& screen = Panel(world, "SettingsScreen", canvas.transform(), {0.5f, 0.5f}, {}, {1180.0f, 720.0f},
                                kGlass);
     screen.AddComponent<AnimatedWindow>();
@@ -156,9 +157,11 @@ void BuildSettingsScreen(engine::World& world, GameObject& canvas, SettingsManag
                   if (GameObject* o = self.get()) o->SetActive(false);
               });
     screen.SetActive(false);
+    return screen;
 }
 
-void BuildMainMenu(engine::World& world, GameObject& canvas, CallScene& callScene) {
+void BuildMainMenu(engine::World& world, GameObject& canvas, CallScene& callScene,
+                   const std::shared_ptr<engine::Ref<GameObject>>& settingsScreen) {
     GameObject& panel = Panel(world, "MainMenu", canvas.transform(), {0.0f, 1.0f}, {48.0f, -48.0f}, {440.0f, 420.0f},
                               kGlass);
     engine::Transform& p = panel.transform();
@@ -173,8 +176,8 @@ void BuildMainMenu(engine::World& world, GameObject& canvas, CallScene& callScen
                   if (CallScene* c = flow.get()) c->LoadScene("Planner");
               }, 30);
     KeyButton(world, "SettingsButton", p, {0.5f, 1.0f}, {0.0f, -250.0f}, {380.0f, 60.0f}, kButton, "menu.settings",
-              "Settings", [&world] {
-                  if (GameObject* screen = world.Find("SettingsScreen")) screen->SetActive(true);
+              "Settings", [settingsScreen] {
+                  if (GameObject* screen = settingsScreen->get()) screen->SetActive(true);
               });
     KeyButton(world, "QuitButton", p, {0.5f, 1.0f}, {0.0f, -330.0f}, {380.0f, 60.0f}, kButton, "menu.quit", "Quit",
               [&world] { world.Quit(); });
@@ -279,13 +282,14 @@ void BuildMenuScene(engine::World& world, const std::function<void(engine::World
     GameObject& welcome = BuildFirstRunPopups(world, canvas);
     CallScene& callScene = MenuServices(world, canvas, &welcome);
     stage(world);
-    BuildMainMenu(world, canvas, callScene);
+    const auto settingsScreen = std::make_shared<engine::Ref<GameObject>>();
+    BuildMainMenu(world, canvas, callScene, settingsScreen);
     BuildMissionPanel(world, canvas);
     // The pop-ups over the menus, the splash over everything but the loading screen.
     welcome.transform().SetAsLastSibling();
     world.Find("QualityPopup")->transform().SetAsLastSibling();
     SettingsManager& settings = FinishMenuScene(world, canvas, callScene);
-    BuildSettingsScreen(world, canvas, settings);
+    *settingsScreen = &BuildSettingsScreen(world, canvas, settings);
     for (const char* layer : {"FadeTexts", "GameWindows", "QualityPopup", "WelcomePopup"})
         if (GameObject* o = world.Find(layer)) o->transform().SetAsLastSibling();
     BuildSplash(world, canvas);

@@ -289,9 +289,9 @@ void BuildPlannerScene(engine::World& world) {
     // The top bar: back to the title, or from a panel to the start panel.
     GameObject& bar = Panel(world, "TopBar", canvas.transform(), {0.0f, 1.0f}, {24.0f, -20.0f}, {260.0f, 64.0f}, kGlass);
     KeyButton(world, "BackButton", bar.transform(), {0.5f, 0.5f}, {}, {240.0f, 52.0f}, kButton, "planner.back", "Back",
-              [&world] {
-                  GameObject* start = world.Find("Center/StartPanel");
-                  if (start && !start->activeSelf()) ShowPanel(world, 0);
+              [center = engine::Ref<GameObject>(&center)] {
+                  GameObject* c = center.get();
+                  if (c && !c->transform().GetChild(0).gameObject().activeSelf()) ShowPanel(c, 0);
                   else CallScene::SimpleLoad("MenuScene");
               });
     bar.GetComponent<engine::ui::RectTransform>()->setPivot({0.0f, 1.0f});
