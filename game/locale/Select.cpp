@@ -24,7 +24,14 @@ void Select::Update() {
     if (!marker || value < 0 || static_cast<size_t>(value) >= Options.size()) return;
     const engine::ui::RectTransform* option = Options[static_cast<size_t>(value)].get();
     if (!option) return;
-    marker->transform().setPosition(option->transform().position());
+    // Beside the options (the usual case) the marker takes the option's place in the layout;
+    // elsewhere it goes to the same point of the screen.
+    if (marker->transform().parent() == option->transform().parent()) {
+        marker->SetAnchors(option->anchorMin(), option->anchorMax());
+        marker->setAnchoredPosition(option->anchoredPosition());
+    } else {
+        marker->transform().setPosition(option->transform().position());
+    }
 }
 
 }  // namespace orvanta

@@ -43,7 +43,7 @@ GameObject& MenuCanvas(engine::World& world) {
     return ui;
 }
 
-CallScene& MenuServices(engine::World& world, GameObject& canvas, GameObject* welcome) {
+MenuServicesParts MenuServices(engine::World& world, GameObject& canvas, GameObject* welcome) {
     CallScene& callScene = BuildSceneServices(world, canvas, welcome);
     callScene.MissionReviewWindow = MakeMissionReviewTemplate();
     callScene.Boom = LossPictureSprite(LossPicture::Boom);
@@ -51,10 +51,21 @@ CallScene& MenuServices(engine::World& world, GameObject& canvas, GameObject* we
     callScene.Overheat = LossPictureSprite(LossPicture::Overheat);
     callScene.Void = LossPictureSprite(LossPicture::Void);
     callScene.LoadArt = LoadingArtSprites();
-    return callScene;
+    GameObject& settingsObject = world.CreateGameObject("SettingsManager");
+    SettingsManager& settings = settingsObject.AddComponent<SettingsManager>();
+    settings.SoundEffectsMixer = TheGameSounds().effects;
+    settings.canvasScaler = canvas.GetComponent<engine::ui::CanvasScaler>();
+    const engine::Ref<SafeAreaAdjuster> safeArea(canvas.GetComponent<SafeAreaAdjuster>());
+    settings.resetSafeArea = [safeArea] {
+        if (SafeAreaAdjuster* sa = safeArea.get()) sa->SetPositionsNull();
+    };
+    settings.placeSafeArea = [safeArea] {
+        if (SafeAreaAdjuster* sa = safeArea.get()) sa->SetSafeAreaPositions();
+    };
+    return {callScene, settings};
 }
 
-SettingsManager& FinishMenuScene(engine::World& world, GameObject& canvas, CallScene& callScene) {
+void FinishMenuScene(engine::World& world, GameObject& canvas, CallScene& callScene) {
     const LoadingScreen loading = MakeLoadingScreen(canvas);
     callScene.loadingScreen = loading.screen;
     callScene.loadingPicture = loading.picture;
@@ -67,20 +78,8 @@ SettingsManager& FinishMenuScene(engine::World& world, GameObject& canvas, CallS
     player.Song = TheGameSounds().music;
     player.TimeToStart = 2.0f;     // the menus are short visits: music soon
     player.TimeBetweenSongs = 20.0f;
-
-    GameObject& settingsObject = world.CreateGameObject("SettingsManager");
-    SettingsManager& settings = settingsObject.AddComponent<SettingsManager>();
-    settings.SoundEffectsMixer = TheGameSounds().effects;
-    settings.canvasScaler = canvas.GetComponent<engine::ui::CanvasScaler>();
-    const engine::Ref<SafeAreaAdjuster> safeArea(canvas.GetComponent<SafeAreaAdjuster>());
-    settings.resetSafeArea = [safeArea] {
-        if (SafeAreaAdjuster* sa = safeArea.get()) sa->SetPositionsNull();
-    };
-    settings.placeSafeArea = [safeArea] {
-        if (SafeAreaAdjuster* sa = safeArea.get()) sa->SetSafeAreaPositions();
-    };
-    return settings;
 }
+
 
 RectTransform& Box(engine::World& world, const std::string& name, engine::Transform& parent, Vector2 anchor,
                    Vector2 position, Vector2 size) {

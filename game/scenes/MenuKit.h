@@ -38,9 +38,15 @@ inline const engine::Color kButton{0.17f, 0.23f, 0.36f, 1.0f};
 // The canvas "UI" (its scale set by the settings), its event system and its click sound.
 engine::GameObject& MenuCanvas(engine::World& world);
 // The services and the rest every menu scene carries; welcome is the first-run pop-up (or null).
-CallScene& MenuServices(engine::World& world, engine::GameObject& canvas, engine::GameObject* welcome);
-// Finishes the scene: the loading screen over everything, the settings component and the music.
-SettingsManager& FinishMenuScene(engine::World& world, engine::GameObject& canvas, CallScene& callScene);
+// The settings come right after the services, so the profile's language is loaded before the
+// scene's own components start and look texts up.
+struct MenuServicesParts {
+    CallScene& callScene;
+    SettingsManager& settings;
+};
+MenuServicesParts MenuServices(engine::World& world, engine::GameObject& canvas, engine::GameObject* welcome);
+// Finishes the scene: the loading screen over everything and the music.
+void FinishMenuScene(engine::World& world, engine::GameObject& canvas, CallScene& callScene);
 
 // An element under parent: anchor (also the pivot), position from it, size.
 engine::ui::RectTransform& Box(engine::World& world, const std::string& name, engine::Transform& parent,

@@ -36,7 +36,7 @@ using namespace menu;
 
 // The languages as their speakers write them, in the selector's order.
 constexpr const char* kLanguageLabels[] = {"English", "Português", "Español",  "Русский", "Українська",       "中文",
-                                           "日本語",  "Deutsch",   "Français", "हिन्दी",  "Bahasa Indonesia", "ไทย"};
+                                           "日本語",  "Deutsch",   "Français", "हिन्दी",  "Indonesia", "ไทย"};
 static_assert(std::size(kLanguageLabels) == kLanguageNames.size());
 
 template <class T>
@@ -61,13 +61,15 @@ Select& OptionRow(engine::World& world, const std::string& name, engine::Transfo
     for (size_t i = 0; i < options.size(); ++i) {
         const int c = static_cast<int>(i) % columns, r = static_cast<int>(i) / columns;
         GameObject& button = KeyButton(world, name + "Option" + std::to_string(i), row.transform(), {0.0f, 1.0f},
-                                       {static_cast<float>(c) * (cell + gap), -static_cast<float>(r) * (height + gap)},
+                                       {static_cast<float>(c) * (cell + gap) + cell * 0.5f,
+                                        -static_cast<float>(r) * (height + gap) - height * 0.5f},
                                        {cell, height}, kButton, options[i].first, options[i].second,
                                        [target, i] {
                                            if (Select* s = target.get()) s->SetValue(static_cast<int>(i));
                                        },
                                        19);
         auto* rect = button.GetComponent<engine::ui::RectTransform>();
+        rect->setPivot({0.5f, 0.5f});  // the marker is centred on the chosen option
         select.Options.push_back(rect);
         if (options[i].first.empty()) {
             // A name that is not translated (a language as its speakers write it).
@@ -79,12 +81,21 @@ Select& OptionRow(engine::World& world, const std::string& name, engine::Transfo
     return select;
 }
 
+// A pop-up's dimmed backdrop over the whole screen, which keeps presses from what lies under it.
+GameObject& Backdrop(engine::World& world, const std::string& name, GameObject& canvas) {
+    GameObject& o = MakeElement(world, name, canvas.transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {}, {})
+                        .gameObject();
+    o.AddComponent<engine::ui::Image>().setColor(colors::kBackdrop);
+    return o;
+}
+
 GameObject& BuildSettingsScreen(engine::World& world, GameObject& canvas, SettingsManager& settings) {
-    GameObject& screen = Panel(world, "SettingsScreen", canvas.transform(), {0.5f, 0.5f}, {}, {1180.0f, 720.0f},
-                               kGlass);
-    screen.AddComponent<AnimatedWindow>();
-    engine::Transform& s = screen.transform();
-    KeyLabel(world, "settings.title", s, {0.5f, 1.0f}, {0.0f, -18.0f}, {600.0f, 56.0f}, "Settings", 40, kInk, true);
+    GameObject& screen = Backdrop(world, "SettingsScreen", canvas);
+    GameObject& panel = Panel(world, "Panel", screen.transform(), {0.5f, 0.5f}, {}, {1180.0f, 720.0f}, colors::kPanel);
+    panel.GetComponent<engine::ui::RectTransform>()->setPivot({0.5f, 0.5f});
+    panel.AddComponent<AnimatedWindow>();
+    engine::Transform& s = panel.transform();
+    KeyLabel(world, "settings.title", s, {0.5f, 1.0f}, {0.0f, -14.0f}, {600.0f, 70.0f}, "Settings", 40, kInk, true);
 
     const float left = 40.0f, right = 620.0f, labelWidth = 520.0f;
     KeyLabel(world, "settings.language", s, {0.0f, 1.0f}, {left, -96.0f}, {labelWidth, 34.0f}, "Language", 22, kMuted);
@@ -207,14 +218,6 @@ void BuildMissionPanel(engine::World& world, GameObject& canvas) {
                                           }, 20);
 }
 
-// A pop-up's dimmed backdrop over the whole screen, which keeps presses from what lies under it.
-GameObject& Backdrop(engine::World& world, const std::string& name, GameObject& canvas) {
-    GameObject& o = MakeElement(world, name, canvas.transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {}, {})
-                        .gameObject();
-    o.AddComponent<engine::ui::Image>().setColor(colors::kBackdrop);
-    return o;
-}
-
 // The two pop-ups of the very first run: the welcome, then the choice of graphics quality.
 GameObject& BuildFirstRunPopups(engine::World& world, GameObject& canvas) {
     GameObject& quality = MakeElement(world, "QualityPopup", canvas.transform(), {0.0f, 0.0f}, {1.0f, 1.0f},
@@ -280,7 +283,8 @@ void BuildMenuScene(engine::World& world, const std::function<void(engine::World
     GameObject& canvas = MenuCanvas(world);
     // Built hidden before the services, so the folders' first-run test can show it.
     GameObject& welcome = BuildFirstRunPopups(world, canvas);
-    CallScene& callScene = MenuServices(world, canvas, &welcome);
+    const MenuServicesParts services = MenuServices(world, canvas, &welcome);
+    CallScene& callScene = services.callScene;
     stage(world);
     const auto settingsScreen = std::make_shared<engine::Ref<GameObject>>();
     BuildMainMenu(world, canvas, callScene, settingsScreen);
@@ -288,8 +292,8 @@ void BuildMenuScene(engine::World& world, const std::function<void(engine::World
     // The pop-ups over the menus, the splash over everything but the loading screen.
     welcome.transform().SetAsLastSibling();
     world.Find("QualityPopup")->transform().SetAsLastSibling();
-    SettingsManager& settings = FinishMenuScene(world, canvas, callScene);
-    *settingsScreen = &BuildSettingsScreen(world, canvas, settings);
+    FinishMenuScene(world, canvas, callScene);
+    *settingsScreen = &BuildSettingsScreen(world, canvas, services.settings);
     for (const char* layer : {"FadeTexts", "GameWindows", "QualityPopup", "WelcomePopup"})
         if (GameObject* o = world.Find(layer)) o->transform().SetAsLastSibling();
     BuildSplash(world, canvas);

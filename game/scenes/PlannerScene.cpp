@@ -216,10 +216,9 @@ void BuildSiteRow(engine::World& world, engine::Transform& page) {
                                   .gameObject(),
                               22, kInk, engine::ui::TextAnchor::MiddleCenter, true);
         name.setText(site.name);
-        Text& planet = AddLabel(Box(world, "PlanetName", button.transform(), {0.5f, 0.0f}, {0.0f, 18.0f}, {200.0f, 30.0f})
-                                    .gameObject(),
-                                18, kMuted, engine::ui::TextAnchor::MiddleCenter, false);
-        planet.setText(TranslationManager::TranslateText("planets." + site.planet_name + ".displayname", site.planet_name));
+        KeyLabel(world, "planets." + site.planet_name + ".displayname", button.transform(), {0.5f, 0.0f},
+                 {0.0f, 18.0f}, {200.0f, 30.0f}, site.planet_name, 18, kMuted)
+            .setAlignment(engine::ui::TextAnchor::MiddleCenter);
         // The fourth child: the marker of the chosen site.
         GameObject& marker = MakeElement(world, "Chosen", button.transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f},
                                          {}, {8.0f, 8.0f}).gameObject();
@@ -265,7 +264,7 @@ void BuildLaunchPanel(engine::World& world, engine::Transform& center) {
 
 void BuildPlannerScene(engine::World& world) {
     GameObject& canvas = MenuCanvas(world);
-    CallScene& callScene = MenuServices(world, canvas, nullptr);
+    CallScene& callScene = MenuServices(world, canvas, nullptr).callScene;
 
     // The backdrop: a planet's rim from orbit, darkened so the panels read over it.
     GameObject& backdrop = MakeElement(world, "Backdrop", canvas.transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f},

@@ -32,7 +32,7 @@ click FrameRateOption1
 wait 2
 click ApplyButton
 wait 2
-click UI/SettingsScreen/BackButton
+click UI/SettingsScreen/Panel/BackButton
 wait 5
 click PlayButton
 wait 20
