@@ -89,7 +89,7 @@ GameObject& PanelPage(engine::World& world, const std::string& name, engine::Tra
 
 // A heading across the top of a page.
 void Heading(engine::World& world, engine::Transform& page, const std::string& key, const std::string& fallback) {
-    KeyLabel(world, key, page, {0.5f, 1.0f}, {0.0f, -8.0f}, {1000.0f, 54.0f}, fallback, 36, kInk, true);
+    KeyLabel(world, key, page, {0.5f, 1.0f}, {0.0f, -4.0f}, {1000.0f, 72.0f}, fallback, 36, kInk, true);
 }
 
 // A design or spacecraft list across the lower part of the page, with its options panel.
@@ -197,21 +197,23 @@ void BuildSiteRow(engine::World& world, engine::Transform& page) {
                                  colors::kListBackground);
     viewport.GetComponent<engine::ui::RectTransform>()->setPivot({0.5f, 0.5f});
     viewport.AddComponent<engine::ui::RectMask2D>();
-    GameObject& row = MakeElement(world, "Sites", viewport.transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f},
+    // The row's origin is the middle of the view; the first site starts at its left edge.
+    GameObject& row = MakeElement(world, "Sites", viewport.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
                                   {0.0f, 0.0f}, {0.0f, 0.0f}).gameObject();
-    row.AddComponent<HorizontalSlider>().minimX = 30.0f;
+    row.AddComponent<HorizontalSlider>().minimX = 0.0f;
     const std::vector<LaunchLocation> sites = GameLaunchSites();
     for (size_t i = 0; i < sites.size(); ++i) {
         const LaunchLocation& site = sites[i];
-        GameObject& button = Panel(world, site.name, row.transform(), {0.0f, 0.5f},
-                                   {30.0f + 240.0f * static_cast<float>(i), 0.0f}, {220.0f, 210.0f}, colors::kCard);
+        GameObject& button = Panel(world, site.name, row.transform(), {0.5f, 0.5f},
+                                   {-570.0f + 240.0f * static_cast<float>(i), 0.0f}, {220.0f, 210.0f}, colors::kCard);
         button.GetComponent<engine::ui::RectTransform>()->setPivot({0.0f, 0.5f});
         button.setTag("Slide");
-        AddRoundedPanel(Box(world, "Globe", button.transform(), {0.5f, 1.0f}, {0.0f, -18.0f}, {96.0f, 96.0f}).gameObject(),
-                        SolarSystemCatalogue().Find(site.planet_name)
-                            ? SolarSystemCatalogue().Find(site.planet_name)->characteristic_color
-                            : kMuted,
-                        false);
+        engine::ui::Image& globe = AddRoundedPanel(
+            Box(world, "Globe", button.transform(), {0.5f, 1.0f}, {0.0f, -18.0f}, {96.0f, 96.0f}).gameObject(),
+            SolarSystemCatalogue().Find(site.planet_name) ? SolarSystemCatalogue().Find(site.planet_name)->characteristic_color
+                                                          : kMuted,
+            false);
+        globe.setSprite(RoundedPanelSprite(48));  // a disc
         Text& name = AddLabel(Box(world, "SiteName", button.transform(), {0.5f, 0.0f}, {0.0f, 52.0f}, {200.0f, 34.0f})
                                   .gameObject(),
                               22, kInk, engine::ui::TextAnchor::MiddleCenter, true);
