@@ -19,6 +19,7 @@
 #include "game/ui/GamePictures.h"
 #include "game/ui/MessageTemplates.h"
 #include "game/ui/ScreenFitting.h"
+#include "game/world/CallLaunch.h"
 #include "game/world/CallScene.h"
 
 namespace orvanta::menu {
@@ -46,6 +47,7 @@ GameObject& MenuCanvas(engine::World& world) {
 MenuServicesParts MenuServices(engine::World& world, GameObject& canvas, GameObject* welcome) {
     CallScene& callScene = BuildSceneServices(world, canvas, welcome);
     callScene.MissionReviewWindow = MakeMissionReviewTemplate();
+    callScene.UnmadeConnectionsWindow = MakeUnmadeConnectionsTemplate();
     callScene.Boom = LossPictureSprite(LossPicture::Boom);
     callScene.Splash = LossPictureSprite(LossPicture::Splash);
     callScene.Overheat = LossPictureSprite(LossPicture::Overheat);

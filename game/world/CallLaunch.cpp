@@ -2,7 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/core/Transform.h"
 #include "engine/platform/Log.h"
+#include "engine/ui/Button.h"
+#include "game/ui/MessageTemplates.h"
 #include "game/world/CallScene.h"
 
 namespace orvanta {
@@ -33,6 +36,23 @@ bool CallLaunch::Launch() {
                       "; opening \"Launch\"");
     CallScene::SimpleLoad("Launch");
     return true;
+}
+
+engine::Template MakeUnmadeConnectionsTemplate() {
+    return engine::Template("UnmadeConnections", [](engine::World&, engine::Transform* parent) -> engine::GameObject& {
+        static const engine::Template window = MakeWindowTemplate();
+        engine::GameObject& o = window.Instantiate(parent);
+        o.setName("UnmadeConnections");
+        const engine::Ref<CallLaunch> launch(&o.AddComponent<CallLaunch>());
+        if (engine::Transform* button = o.transform().Find("Panel/MainButton"))
+            if (auto* b = button->gameObject().GetComponent<engine::ui::Button>()) {
+                b->onClick.RemoveAllListeners();
+                b->onClick.AddListener([launch] {
+                    if (CallLaunch* l = launch.get()) l->VAB();
+                });
+            }
+        return o;
+    });
 }
 
 }  // namespace orvanta

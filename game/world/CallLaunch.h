@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Template.h"
 #include "engine/platform/Result.h"
 
 namespace orvanta {
@@ -36,5 +37,9 @@ public:
     // A design is chosen, so the launch-again button can work.
     static bool HasDesign();
 };
+
+// The loose-parts warning: the generic window whose main button ("window.launchanyway") leaves
+// the assembly building anyway (CallLaunch::VAB).
+engine::Template MakeUnmadeConnectionsTemplate();
 
 }  // namespace orvanta

@@ -59,8 +59,8 @@ TemplateWindow* OpenReport(int function, int missionNumber) {
     const bool missionShown = missionNumber < kShownMissions;
     Show(window->MissionPanel, missionShown);
     if (missionShown) {
-        SetText(window->MissionNameText,
-                TranslationManager::TranslateText("mission" + std::to_string(missionNumber) + ".name", "Mission"));
+        const std::string nameKey = "mission" + std::to_string(missionNumber) + ".name";
+        SetText(window->MissionNameText, TranslationManager::TranslateText(nameKey, "Mission"));
         SetText(window->MissionNumberText, std::to_string(missionNumber));
     }
     return window;

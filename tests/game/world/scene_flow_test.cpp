@@ -5,10 +5,12 @@
 #include <string>
 
 #include "engine/core/Time.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ui/TemplateWindow.h"
 #include "game/vehicle/Part.h"
+#include "game/world/CallLaunch.h"
 #include "game/world/MissionManager.h"
 #include "game/world/PlannerLaunch.h"
 #include "game/world/RocketSave.h"
@@ -90,7 +92,7 @@ TEST_F(LeavingTheAssemblyBuilding, ThroughThePauseMenuAnEmptyConstructionLeavesF
 
 TEST_F(LeavingTheAssemblyBuilding, ALoosePartStopsAtTheWarningWhoseButtonLaunchesAnyway) {
     CallScene& onMenu = world.CreateGameObject("Menu").AddComponent<CallScene>();
-    onMenu.UnmadeConnectionsWindow = MakeWindowTemplate();
+    onMenu.UnmadeConnectionsWindow = MakeUnmadeConnectionsTemplate();
     Step();
     CallScene::VABMode = true;
     engine::GameObject& loose = world.CreateGameObject("Fuel Tank", &construction->transform());
@@ -99,8 +101,11 @@ TEST_F(LeavingTheAssemblyBuilding, ALoosePartStopsAtTheWarningWhoseButtonLaunche
     ASSERT_EQ(Windows().size(), 1u);
     EXPECT_EQ(Windows()[0]->GetComponent<TemplateWindow>()->TitleText->text(), TranslationManager::Text("window.unconnectedparts"));
     EXPECT_EQ(CallScene::ToRocketsPlanner, 0);
-    onMenu.VAB(false);
+    // "Launch anyway" leaves without looking again (through the scene controller, which saves
+    // the construction first: it is not empty, only loose).
+    Windows()[0]->transform().Find("Panel/MainButton")->gameObject().GetComponent<engine::ui::Button>()->Press();
     EXPECT_EQ(CallScene::ToRocketsPlanner, 2);
+    EXPECT_TRUE(fs::exists(data("Rockets/Persistent/Persistent.build")));
 }
 
 TEST_F(SceneFlowTest, AnUnknownSceneIsRefusedWithoutShowingTheLoadingScreen) {
