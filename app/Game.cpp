@@ -1,5 +1,7 @@
 #include "app/Game.h"
 
+#include <charconv>
+
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -76,13 +78,15 @@ bool WriteRecording(const engine::InputRecorder& recorder, const LaunchOptions& 
                     double secondsRun) {
     const int64_t frames = recorder.frames();
     std::ostringstream header;
-    header.precision(17);
     double frameTime = frames > 0 ? secondsRun / static_cast<double>(frames) : 0.02;
     if (options.fixedDt) frameTime = *options.fixedDt;
     if (!std::isfinite(frameTime) || frameTime <= 0.0 || frameTime > 1.0) frameTime = 0.02;
-    header << "# Orvanta input recording: " << frames << " frames, seed " << seed << ", frame time " << frameTime
+    // The shortest text that reads back to the same frame time (0.05, not 0.050000000000000003).
+    char frameTimeText[32];
+    *std::to_chars(frameTimeText, frameTimeText + sizeof frameTimeText - 1, frameTime).ptr = '\0';
+    header << "# Orvanta input recording: " << frames << " frames, seed " << seed << ", frame time " << frameTimeText
            << " s" << (options.fixedDt ? " (fixed)" : " (wall clock, the mean frame)") << "\n";
-    header << "# replay: orvanta --input-script FILE --seed " << seed << " --fixed-dt " << frameTime << " --frames "
+    header << "# replay: orvanta --input-script FILE --seed " << seed << " --fixed-dt " << frameTimeText << " --frames "
            << frames;
     if (options.scene) header << " --scene " << *options.scene;
     header << "\n";

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "app/TitleScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/math/Color.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "game/content/PartsCatalogue.h"
 #include "game/content/SolarSystem.h"
+#include "game/scenes/MenuKit.h"
 #include "game/scenes/SceneServices.h"
 #include "game/ui/InterfaceColors.h"
 #include "game/vehicle/Part.h"
@@ -59,7 +59,7 @@ engine::ui::Button& CornerButton(engine::World& world, GameObject& canvas, const
 }  // namespace
 
 void BuildLaunchScene(engine::World& world) {
-    GameObject& canvas = BuildTitleCanvas(world);
+    GameObject& canvas = menu::MenuCanvas(world);
     BuildSceneServices(world, canvas);
 
     GameObject& cameraObject = world.CreateGameObject("Main Camera");

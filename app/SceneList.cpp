@@ -5,22 +5,20 @@
 #include "app/TitleScene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "game/scenes/MenuScene.h"
+#include "game/scenes/PlannerScene.h"
 #include "game/scenes/RocketAssemblyScene.h"
-#include "game/scenes/SceneServices.h"
 
 namespace orvanta {
 
 void RegisterScenes(engine::SceneManager& scenes) {
-    // The title scene holds the services of every scene, the rocket on its pad and the title controls.
-    scenes.Register(kFirstScene, {[](engine::World& world) {
-                        BuildSceneServices(world, BuildTitleCanvas(world));
-                        BuildTitleStage(world);
-                        BuildTitleControls(world);
-                    }});
+    // The title: the rocket on its pad in the evening light behind the main menu.
+    scenes.Register(kFirstScene, {[](engine::World& world) { BuildMenuScene(world, BuildTitleStage); }});
+    scenes.Register("Planner", {[](engine::World& world) { BuildPlannerScene(world); }});
+    scenes.Register(kRocketAssemblyScene, {[](engine::World& world) { BuildRocketAssemblyScene(world); }});
+    scenes.Register("Launch", {BuildLaunchScene});
     // Views of the planet surfaces, opened with --scene.
     RegisterSurfaceScenes(scenes);
-    scenes.Register("Launch", {BuildLaunchScene});
-    scenes.Register(kRocketAssemblyScene, {[](engine::World& world) { BuildRocketAssemblyScene(world); }});
 }
 
 }  // namespace orvanta

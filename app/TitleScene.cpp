@@ -4,13 +4,11 @@
 #include <cmath>
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/math/Mathf.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -20,16 +18,6 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/Sprite.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
-#include "game/ui/MessageTemplates.h"
-#include "engine/ui/Toggle.h"
 
 namespace orvanta {
 namespace {
@@ -46,30 +34,6 @@ public:
     void Update() override { transform().Rotate(Vector3(0.0f, degreesPerSecond * engine::Time::deltaTime(), 0.0f)); }
 };
 
-// Lifts the rocket off when launched, then brings it back to the pad once it is out of sight.
-class Liftoff : public engine::Component {
-public:
-    engine::Ref<engine::ParticleSystem> exhaust;
-    void Launch() { climbing_ = true; }
-    void Update() override {
-        if (!climbing_) return;
-        speed_ += 4.0f * engine::Time::deltaTime();  // m/s each second
-        Vector3 p = transform().localPosition();
-        p.y += speed_ * engine::Time::deltaTime();
-        if (p.y > 80.0f) {
-            p.y = 1.4f;
-            speed_ = 0.0f;
-            climbing_ = false;
-        }
-        transform().setLocalPosition(p);
-        if (exhaust) exhaust->startSize = climbing_ ? 0.9f : 0.45f;
-    }
-
-private:
-    bool climbing_ = false;
-    float speed_ = 0.0f;  // m/s
-};
-
 GameObject& Part(engine::World& world, const char* name, std::shared_ptr<engine::Mesh> mesh, const Color& color,
                  engine::Transform* parent, const Vector3& position, float glossiness = 0.35f) {
     GameObject& o = world.CreateGameObject(name, parent);
@@ -83,50 +47,7 @@ GameObject& Part(engine::World& world, const char* name, std::shared_ptr<engine:
     return o;
 }
 
-// An interface element under parent, placed by its lower-left corner inside the parent.
-template <class T = engine::ui::RectTransform>
-T& Element(engine::World& world, const std::string& name, GameObject& parent, const engine::Rect& rect) {
-    GameObject& o = world.CreateGameObject(name, &parent.transform());
-    engine::ui::RectTransform& r = engine::ui::EnsureRectTransform(o);
-    r.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
-    r.setPivot({0.0f, 0.0f});
-    r.setAnchoredPosition(rect.position());
-    r.setSizeDelta(rect.size());
-    if constexpr (std::is_same_v<T, engine::ui::RectTransform>) return r;
-    else return o.AddComponent<T>();
-}
-
-engine::ui::Image& Panel(engine::World& world, const std::string& name, GameObject& parent, const engine::Rect& rect,
-                         const Color& color) {
-    auto& image = Element<engine::ui::Image>(world, name, parent, rect);
-    image.setSprite(RoundedPanelSprite(10));  // the title panel and its controls have small corners
-    image.setType(engine::ui::Image::Type::Sliced);
-    image.setColor(color);
-    return image;
-}
-
-// Marks a text for translation: the scene looks its object name up as the key at start.
-engine::ui::Text& Translatable(engine::ui::Text& text) {
-    text.gameObject().setTag("TranslatableText");
-    return text;
-}
-
-engine::ui::Text& Label(engine::World& world, const std::string& name, GameObject& parent, const engine::Rect& rect,
-                        const std::string& text, int size, const Color& color,
-                        engine::ui::TextAnchor anchor = engine::ui::TextAnchor::MiddleLeft) {
-    auto& label = Element<engine::ui::Text>(world, name, parent, rect);
-    label.setText(text);
-    label.setFontSize(size);
-    label.setColor(color);
-    label.setAlignment(anchor);
-    label.setRaycastTarget(false);
-    return label;
-}
-
-const Color kInk{0.93f, 0.95f, 1.0f, 1.0f};
-const Color kMuted{0.62f, 0.70f, 0.82f, 1.0f};
 const Color kAccent{0.98f, 0.55f, 0.16f, 1.0f};
-const Color kWell{0.16f, 0.21f, 0.32f, 1.0f};
 
 }  // namespace
 
@@ -210,7 +131,6 @@ void BuildTitleStage(engine::World& world) {
                                       {{1.0f, 0.0f}, {0.6f, 0.5f}, {0.0f, 1.0f}});
     exhaust.simulationSpace = engine::ParticleSimulationSpace::World;
     exhaust.SetRandomSeed(7);
-    rocket.AddComponent<Liftoff>().exhaust = &exhaust;
 
     // The planned ascent: straight up from the pad, then turning east, fading as it goes.
     GameObject& ascent = world.CreateGameObject("AscentLine");
@@ -226,83 +146,6 @@ void BuildTitleStage(engine::World& world) {
     engine::Gradient fade;
     fade.SetKeys({{kAccent, 0.0f}, {Color(0.45f, 0.85f, 1.0f), 0.6f}}, {{0.95f, 0.0f}, {0.8f, 0.4f}, {0.0f, 1.0f}});
     line.colorGradient = fade;
-}
-
-GameObject& BuildTitleCanvas(engine::World& world) {
-    GameObject& ui = world.CreateGameObject("UI");
-    ui.AddComponent<engine::ui::Canvas>();
-    auto& scaler = ui.AddComponent<engine::ui::CanvasScaler>();
-    scaler.setUiScaleMode(engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    scaler.setReferenceResolution({1280.0f, 720.0f});
-    scaler.setMatchWidthOrHeight(0.5f);
-    world.CreateGameObject("EventSystem").AddComponent<engine::ui::EventSystem>();
-    return ui;
-}
-
-void BuildTitleControls(engine::World& world) {
-    GameObject* canvas = world.Find("UI");
-    if (!canvas) canvas = &BuildTitleCanvas(world);
-    GameObject& ui = *canvas;
-
-    // The panel hangs from the upper-left corner of the screen.
-    engine::ui::Image& panel = Panel(world, "TitlePanel", ui, {0, 0, 380, 330}, Color(0.05f, 0.08f, 0.15f, 0.78f));
-    panel.rectTransform().SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
-    panel.rectTransform().setPivot({0.0f, 1.0f});
-    panel.rectTransform().setAnchoredPosition({36.0f, -36.0f});
-    GameObject& p = panel.gameObject();
-    Label(world, "Title", p, {28, 250, 330, 70}, "ORVANTA", 44, kInk);
-    Translatable(Label(world, "menu.tagline", p, {30, 222, 330, 30}, "Build rockets. Fly them. Explore.", 18, kMuted));
-
-    engine::ui::Image& launchImage = Panel(world, "LaunchButton", p, {28, 148, 324, 54}, kAccent);
-    auto& launch = launchImage.gameObject().AddComponent<engine::ui::Button>();
-    Translatable(Label(world, "menu.launch", launchImage.gameObject(), {0, 0, 324, 54}, "Launch", 24,
-                       Color(0.1f, 0.06f, 0.03f), engine::ui::TextAnchor::MiddleCenter));
-
-    // The engine switch: a box with a check mark, and its label.
-    GameObject& engineRow = Element(world, "EngineToggle", p, {28, 92, 324, 36}).gameObject();
-    auto& toggle = engineRow.AddComponent<engine::ui::Toggle>();
-    engine::ui::Image& box = Panel(world, "Box", engineRow, {0, 2, 32, 32}, kWell);
-    toggle.setTargetGraphic(&box);
-    engine::ui::Image& check = Panel(world, "Checkmark", box.gameObject(), {7, 7, 18, 18}, kAccent);
-    check.setRaycastTarget(false);
-    toggle.setGraphic(&check);
-    toggle.SetIsOnWithoutNotify(true);
-    // The label takes presses too, so the whole row flips the switch.
-    Translatable(Label(world, "menu.enginerunning", engineRow, {46, 0, 270, 36}, "Engine running", 20, kInk))
-        .setRaycastTarget(true);
-    toggle.onValueChanged.AddListener([&world](bool on) {
-        if (GameObject* flame = world.Find("Rocket/Exhaust"))
-            if (auto* exhaust = flame->GetComponent<engine::ParticleSystem>()) on ? exhaust->Play() : exhaust->Stop();
-    });
-    // Launching lights the engine first.
-    launch.onClick.AddListener([&world, engineSwitch = engine::Ref<engine::ui::Toggle>(&toggle)] {
-        if (engineSwitch) engineSwitch->setIsOn(true);
-        if (GameObject* rocket = world.Find("Rocket"))
-            if (auto* liftoff = rocket->GetComponent<Liftoff>()) liftoff->Launch();
-    });
-
-    // The turntable speed: track, fill and handle, as every slider is built.
-    Translatable(Label(world, "menu.turntable", p, {28, 50, 324, 28}, "Turntable", 18, kMuted));
-    GameObject& sliderObject = Element(world, "SpinSlider", p, {28, 24, 324, 24}).gameObject();
-    auto& slider = sliderObject.AddComponent<engine::ui::Slider>();
-    Panel(world, "Background", sliderObject, {0, 6, 324, 12}, kWell);
-    GameObject& fillArea = Element(world, "Fill Area", sliderObject, {0, 6, 324, 12}).gameObject();
-    auto& fill = Panel(world, "Fill", fillArea, {0, 0, 0, 0}, kAccent);
-    fill.rectTransform().setSizeDelta({0.0f, 0.0f});
-    GameObject& handleArea = Element(world, "Handle Slide Area", sliderObject, {12, 0, 300, 24}).gameObject();
-    auto& handle = Panel(world, "Handle", handleArea, {0, 0, 0, 0}, kInk);
-    handle.rectTransform().setSizeDelta({24.0f, 0.0f});
-    handle.rectTransform().setPivot({0.5f, 0.5f});
-    slider.setFillRect(&fill.rectTransform());
-    slider.setHandleRect(&handle.rectTransform());
-    slider.setTargetGraphic(&handle);
-    slider.setMinValue(0.0f);
-    slider.setMaxValue(60.0f);
-    slider.setValue(12.0f);
-    slider.onValueChanged.AddListener([&world](float degreesPerSecond) {
-        if (GameObject* rocket = world.Find("Rocket"))
-            if (auto* turntable = rocket->GetComponent<Turntable>()) turntable->degreesPerSecond = degreesPerSecond;
-    });
 }
 
 }  // namespace orvanta

@@ -1,6 +1,7 @@
 #include "game/locale/Languages.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <string>
 
 namespace orvanta {
@@ -36,6 +37,12 @@ std::string_view LanguageForSystemLocale(std::string_view locale) {
     for (const Mapping& m : kMappings)
         if (m.code == code) return m.language;
     return "english";
+}
+
+std::string SystemLocaleName() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = std::getenv(variable); value && *value) return value;
+    return "";
 }
 
 }  // namespace orvanta

@@ -2,6 +2,7 @@
 // The twelve languages of the game, in the order of the settings screen's language selector.
 // The names are also the column names of the translation table's header.
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace orvanta {
@@ -22,5 +23,9 @@ std::string_view LanguageName(int index);
 // Japanese, German, French, Indonesian and Thai give that language; every other language gives
 // "english" (Hindi is reached through the selector only).
 std::string_view LanguageForSystemLocale(std::string_view locale);
+
+// The system's language as the locale variables name it (LC_ALL, then LC_MESSAGES, then LANG:
+// "de_DE.UTF-8"); empty when none is set.
+std::string SystemLocaleName();
 
 }  // namespace orvanta

@@ -1,5 +1,6 @@
 #include "game/locale/TranslationKeys.h"
 
+#include "game/content/Missions.h"
 #include "game/content/PartsCatalogue.h"
 #include "game/content/SolarSystem.h"
 #include "game/vehicle/PartsList.h"
@@ -29,7 +30,7 @@ std::vector<std::string> GameContentTranslationKeys() {
     std::vector<std::string> bodies;
     for (const BodyDefinition& body : SolarSystemBodies()) bodies.push_back(body.name);
     const std::shared_ptr<PartsList> catalogue = MakePartsCatalogue(false);
-    return GameTranslationKeys(kMissionCount, bodies, catalogue.get());
+    return GameTranslationKeys(static_cast<int>(GameMissions().missions.size()), bodies, catalogue.get());
 }
 
 }  // namespace orvanta

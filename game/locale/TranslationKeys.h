@@ -20,10 +20,7 @@ inline constexpr std::string_view kFailureCauses[] = {"soil", "spacecraft", "wat
 std::vector<std::string> GameTranslationKeys(int missionCount, std::span<const std::string> bodyNames,
                                              const PartsList* catalogue);
 
-// The game's mission list holds seven missions (the menus and reports show none beyond).
-inline constexpr int kMissionCount = 7;
-
-// The keys of the game's own content: its seven missions, the bodies of its solar system and its
+// The keys of the game's own content: its missions (GameMissions), the bodies of its solar system and its
 // part catalogue (game/content).
 std::vector<std::string> GameContentTranslationKeys();
 

@@ -1,7 +1,7 @@
 #include "game/scenes/SceneServices.h"
 
-#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
@@ -15,27 +15,18 @@
 #include "game/world/GameFolders.h"
 
 namespace orvanta {
-namespace {
-
-// The language of the player's system, as the locale variables name it ("de_DE.UTF-8").
-std::string SystemLocale() {
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
-        if (const char* value = std::getenv(variable); value && *value) return value;
-    return "";
-}
-
-}  // namespace
-
-CallScene& BuildSceneServices(engine::World& world, engine::GameObject& canvas) {
+CallScene& BuildSceneServices(engine::World& world, engine::GameObject& canvas, engine::GameObject* welcome) {
     // The folders and the example designs come first: everything else may read them.
-    world.CreateGameObject("FileSystem").AddComponent<GameFolders>();
+    world.CreateGameObject("FileSystem")
+        .AddComponent<GameFolders>(std::vector<std::string>{"Rockets", "Worlds", "GameSettings"},
+                                   GameFolders::ShippedExampleRockets(), welcome);
 
     engine::GameObject& controller = world.CreateGameObject("SceneController");
     controller.AddComponent<UITouched>();
     auto& translations = controller.AddComponent<TranslationManager>();
     if (!TranslationManager::appStrings) {
         // Until the settings profile is read, the game speaks the system's language.
-        SettingsManager::language = std::string(LanguageForSystemLocale(SystemLocale()));
+        SettingsManager::language = std::string(LanguageForSystemLocale(SystemLocaleName()));
         engine::Log::Info("Language: " + SettingsManager::language);
         translations.LoadTranslations();
     }

@@ -14,6 +14,7 @@ class CallScene;
 
 // Builds the services; canvas is the scene's interface canvas "UI". Call it before the scene's
 // own components so they find the services and the pointer test runs ahead of them each frame.
-CallScene& BuildSceneServices(engine::World& world, engine::GameObject& canvas);
+// welcome, when given, is the (hidden) pop-up the game folders show on the very first run.
+CallScene& BuildSceneServices(engine::World& world, engine::GameObject& canvas, engine::GameObject* welcome = nullptr);
 
 }  // namespace orvanta

@@ -36,33 +36,6 @@ using engine::ui::TextAnchor;
 constexpr float kCheckMarkSize = 40.0f;
 constexpr float kCheckMarkGap = 12.0f;
 
-std::shared_ptr<engine::ui::Font> BoldFont() { return engine::ui::Font::Get("sans-serif:bold"); }
-
-Text& AddLabel(GameObject& o, int size, Color color, TextAnchor alignment, bool bold) {
-    Text& t = o.AddComponent<Text>();
-    if (bold) t.setFont(BoldFont());
-    t.setFontSize(size);
-    t.setColor(color);
-    t.setAlignment(alignment);
-    t.setRaycastTarget(false);
-    return t;
-}
-
-// A button with a centred label "Text"; the label is returned.
-Text& AddButton(engine::World& world, const std::string& name, engine::Transform& parent, Vector2 anchor,
-                Vector2 position, Vector2 size, Color color, int fontSize, const std::string& label,
-                std::function<void()> onClick) {
-    RectTransform& r = MakeElement(world, name, parent, anchor, anchor, anchor, position, size);
-    GameObject& o = r.gameObject();
-    AddRoundedPanel(o, color);
-    o.AddComponent<Button>().onClick.AddListener(std::move(onClick));
-    RectTransform& textRect = MakeElement(world, "Text", o.transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {},
-                                          {-16.0f, 0.0f});
-    Text& t = AddLabel(textRect.gameObject(), fontSize, Color::white(), TextAnchor::MiddleCenter, true);
-    t.setText(label);
-    return t;
-}
-
 // Coverage of a pixel by a shape from its signed distance in pixels (negative inside).
 float Coverage(float signedDistance) { return engine::Mathf::Clamp01(0.5f - signedDistance); }
 
@@ -104,6 +77,32 @@ float TickDistance(float x, float y, int size) {
 }
 
 }  // namespace
+
+std::shared_ptr<engine::ui::Font> BoldFont() { return engine::ui::Font::Get("sans-serif:bold"); }
+
+Text& AddLabel(GameObject& o, int size, Color color, TextAnchor alignment, bool bold) {
+    Text& t = o.AddComponent<Text>();
+    if (bold) t.setFont(BoldFont());
+    t.setFontSize(size);
+    t.setColor(color);
+    t.setAlignment(alignment);
+    t.setRaycastTarget(false);
+    return t;
+}
+
+Text& AddButton(engine::World& world, const std::string& name, engine::Transform& parent, Vector2 anchor,
+                Vector2 position, Vector2 size, Color color, int fontSize, const std::string& label,
+                std::function<void()> onClick) {
+    RectTransform& r = MakeElement(world, name, parent, anchor, anchor, anchor, position, size);
+    GameObject& o = r.gameObject();
+    AddRoundedPanel(o, color);
+    o.AddComponent<Button>().onClick.AddListener(std::move(onClick));
+    RectTransform& textRect = MakeElement(world, "Text", o.transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {},
+                                          {-16.0f, 0.0f});
+    Text& t = AddLabel(textRect.gameObject(), fontSize, Color::white(), TextAnchor::MiddleCenter, true);
+    t.setText(label);
+    return t;
+}
 
 const engine::Sprite& RoundedPanelSprite(int cornerPixels) {
     static std::map<int, engine::Sprite> sprites;  // one per corner size, made on first use

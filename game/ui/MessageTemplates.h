@@ -9,12 +9,15 @@
 // rounded panel "Panel" with the texts "Title", "Heading" and "Description", the main button
 // "MainButton" (label "Text") and the close button "CloseButton" in the upper right corner; its
 // TemplateWindow knows the texts, and the buttons call ButtonClick and Deactivate.
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/Template.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 class GameObject;
@@ -46,6 +49,16 @@ engine::ui::RectTransform& MakeElement(engine::World& world, const std::string& 
 // A rounded panel (RoundedPanelSprite, sliced to fit) in `color` as the image of o.
 engine::ui::Image& AddRoundedPanel(engine::GameObject& o, const engine::Color& color, bool raycastTarget = true);
 
+// The game's sans-serif in bold.
+std::shared_ptr<engine::ui::Font> BoldFont();
+// A text on o that takes no presses.
+engine::ui::Text& AddLabel(engine::GameObject& o, int size, engine::Color color, engine::ui::TextAnchor alignment,
+                           bool bold);
+// A rounded button under parent, placed by one anchor (also its pivot), with a centred label
+// "Text"; the label is returned.
+engine::ui::Text& AddButton(engine::World& world, const std::string& name, engine::Transform& parent,
+                            engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size, engine::Color color,
+                            int fontSize, const std::string& label, std::function<void()> onClick);
 // Puts the check mark (the first child of a fade text) just left of the text's line.
 void PlaceCheckMark(engine::ui::Text& fadeText);
 

@@ -16,15 +16,48 @@ void TemplateWindow::PlayClickSound() {
     if (auto* click = ui->GetComponent<engine::AudioSource>()) click->Play();
 }
 
+bool TemplateWindow::Run(const std::function<void()>& job, const char* what) {
+    if (!job) {
+        engine::Log::Error("TemplateWindow: \"" + gameObject().name() + "\" (window function " +
+                           std::to_string(windowFunction) + ") cannot " + what +
+                           ": nothing in this game carries it out; the window stays open");
+        return false;
+    }
+    job();
+    return true;
+}
+
 void TemplateWindow::ButtonClick() {
     PlayClickSound();
     switch (windowFunction) {
         case 0: Close(); return;
+        case 1:
+        case 4: Run(jobs.openAssembly, "open the assembly building"); return;
+        case 2:
+            if (Run(jobs.deleteConstruction, "delete the construction")) Close();
+            return;
+        case 3:
+            if (Run(jobs.deleteSelected, "delete the selection")) Close();
+            return;
+        case 5: Run(jobs.loadQuicksave, "load the quicksave"); return;
+        case 6:
+            if (Run(jobs.groundControl, "go to ground control")) Close();
+            return;
         default:
             engine::Log::Error("TemplateWindow: \"" + gameObject().name() + "\" has the window function " +
                                std::to_string(windowFunction) + ", which this window cannot carry out; it stays open");
             return;
     }
+}
+
+void TemplateWindow::ButtonClick2() {
+    PlayClickSound();
+    if (windowFunction == 4 || windowFunction == 6) Run(jobs.launchAgain, "launch again");
+}
+
+void TemplateWindow::ButtonClick3() {
+    PlayClickSound();
+    if (windowFunction == 4 || windowFunction == 6) Run(jobs.askLoadQuicksave, "offer the quicksave");
 }
 
 void TemplateWindow::Deactivate() {

@@ -104,15 +104,6 @@ GameObject* CallScene::ShowFadeText(std::string text, bool checkMark) {
     return &copy;
 }
 
-void CallScene::SimpleLoad(const std::string& SceneName) {
-    engine::World* world = engine::World::currentOrNull();
-    if (!world) {
-        Log::Error("CallScene: scene \"" + SceneName + "\" not loaded: there is no running world");
-        return;
-    }
-    world->scenes().LoadScene(SceneName);
-}
-
 GameObject* CallScene::GenerateFadeText(std::string_view textid) {
     return ShowFadeText(TranslationManager::Text(textid), false);
 }

@@ -1,14 +1,18 @@
 #pragma once
-// The scene-flow component on every scene's "SceneController": the process-wide flags of the
-// scene flow, and the two ways the game tells the player something, callable from anywhere:
+// The scene-flow component on every scene's "SceneController": the moves between scenes (at once,
+// or behind the loading screen), the pause menu, the confirmation windows and flight reports
+// (CallSceneFlow.cpp, FlightReports.cpp), the process-wide flags of the scene flow, and the two ways the game tells the player something, callable from anywhere:
 //   - a fade text: one short line over the middle of the screen, under the object "FadeTexts",
 //     that fades in and out by itself; a new one replaces the old at once;
 //   - a window: a titled box under the object "GameWindows" with a heading, a description and a
 //     main button, closed by the player; windows stack, the newest last.
 // Every text is a translation key looked up with TranslationManager::Text, so a key without a
 // text (a part's name, for instance) shows as it is.
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/ProcessState.h"
@@ -16,7 +20,11 @@
 #include "engine/render/Sprite.h"
 
 namespace engine {
+class AsyncOperation;
 class GameObject;
+}  // namespace engine
+namespace engine::ui {
+class Image;
 }
 
 namespace orvanta {
@@ -38,6 +46,20 @@ public:
     static inline float playTime = 0.0f;
     // How the focused vehicle was lost last: "soil", "spacecraft", "water", "overheat" or "void".
     static inline std::string FailureCause = "soil";
+    // The name of the current scene.
+    static inline std::string sceneName;
+    // How the planner opens next: 0 its start panel, 2 its launch panel with the working copy chosen.
+    static inline int ToRocketsPlanner = 0;
+
+    // What the flight reports ask of the layers above (filled by WireGameLayers): the number of
+    // the current mission from 1 (missionInt + 1), evaluating the focused vehicle's mission
+    // (MissionManager::UpdateMissionStatus: the new index, -1 not fulfilled, -2 none left), and
+    // whether the launch step has a design to launch again.
+    static inline std::function<int()> currentMissionNumber;
+    static inline std::function<int()> evaluateMission;
+    static inline std::function<bool()> canLaunchAgain;
+    // Choosing the working copy for launch when the planner opens on its launch panel.
+    static inline std::function<void()> chooseWorkingCopy;
 
     // --- scene data -------------------------------------------------------------------------
     // A fade text: a text element whose first child is an image (the check mark).
@@ -46,13 +68,54 @@ public:
     engine::Template WindowTemplate;
     // The picture of the check mark shown by GenerateFadeTextCheckMark.
     engine::Sprite CheckmarkSprite;
+    // The pause menu, shown and hidden by Pause (none: the back key does nothing here).
+    engine::Ref<engine::GameObject> Menu;
+    // The flight report and the loose-parts warning (windows with a TemplateWindow).
+    engine::Template MissionReviewWindow;
+    engine::Template UnmadeConnectionsWindow;
+    // The pictures of the ways a vehicle is lost.
+    engine::Sprite Boom, Splash, Overheat, Void;
+    // The loading screen, its picture, chosen from LoadArt at every scene start, and the fill of
+    // its progress bar.
+    engine::Ref<engine::GameObject> loadingScreen;
+    engine::Ref<engine::ui::Image> loadingPicture;
+    engine::Ref<engine::ui::Image> loadingBar;
+    std::vector<engine::Sprite> LoadArt;
 
-    // --- scene changes ------------------------------------------------------------------------
-    // Loads the named scene at the end of this frame, without the loading screen (an unknown name
-    // is logged and changes nothing).
+    // --- scene flow -------------------------------------------------------------------------
+    // Opens the named scene at the end of this frame, without the loading screen.
     static void SimpleLoad(const std::string& SceneName);
-    // Opens the planner on its start panel.
-    static void goToRocketsPlanner() { SimpleLoad("Planner"); }
+    // Shows the loading screen, hides the main camera and builds the scene out of sight, the
+    // progress bar following the build. An unknown scene is reported and nothing changes.
+    void LoadScene(const std::string& name);
+    // The planner on its start panel.
+    static void goToRocketsPlanner();
+    // Leaves the assembly building for the planner's launch panel: saves the working copy first
+    // (an empty construction stays, unless this CallScene is on the pause menu "Menu"), and with
+    // analyse stops at the first loose part with the loose-parts warning.
+    void VAB(bool analyse);
+    void BecomeSafeToLoad();
+    // CurrentRocket = the text of the field "RocketNameInput".
+    void SetCurrentRocketNameFromInput();
+    // The click sound; shows the pause menu if the game was not paused, hides it if it was.
+    void Pause();
+
+    // --- windows ----------------------------------------------------------------------------
+    static TemplateWindow* GenerateDeleteCurrentCraftWindow();
+    static TemplateWindow* GenerateDeleteSelectedCraftWindow();
+    static TemplateWindow* GenerateConfirmLoadQuickSaveWindow();
+    // Sets FailureCause and opens the loss report 4 seconds of game time later.
+    static void GenerateMissionFailedWindow(const std::string& cause);
+    // Evaluates the mission and opens the end-of-flight report at once.
+    static TemplateWindow* GenerateMissionSuccessfulWindow();
+    // The loss report for FailureCause, at once (what the delayed call opens).
+    static TemplateWindow* OpenLossReport();
+
+    // Scene start: flags reset in Awake (before any other Start), the loading picture and the
+    // planner's launch panel in Start; the back key and the play time every frame.
+    void Awake() override;
+    void Start() override;
+    void Update() override;
 
     // --- messages ---------------------------------------------------------------------------
     // Each needs "SceneController" with a CallScene, the object the message goes under and the
@@ -78,9 +141,13 @@ public:
 
 private:
     static engine::GameObject* ShowFadeText(std::string text, bool checkMark);
+    // The scene's CallScene, or null.
+    static CallScene* Find();
 
-    static inline const bool processStateTracked_ =
-        engine::ProcessState::Track(GamePaused, VABMode, loadScene, CurrentRocket, playTime, FailureCause);
+    std::shared_ptr<engine::AsyncOperation> loading_;
+
+    static inline const bool processStateTracked_ = engine::ProcessState::Track(
+        GamePaused, VABMode, loadScene, CurrentRocket, playTime, FailureCause, sceneName, ToRocketsPlanner);
 };
 
 // Gives a scene's CallScene the game's fade-text and window templates and check mark

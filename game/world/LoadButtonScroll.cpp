@@ -1,5 +1,6 @@
 #include "game/world/LoadButtonScroll.h"
 
+#include <charconv>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -11,8 +12,10 @@
 #include "engine/ui/Text.h"
 #include "game/vehicle/Part.h"
 #include "game/world/ButtonLoadSystem.h"
+#include "game/world/CallLaunch.h"
 #include "game/world/ListButtonTemplate.h"
 #include "game/world/ListRockets.h"
+#include "game/world/ListSpacecrafts.h"
 #include "game/world/RocketSave.h"
 
 namespace orvanta {
@@ -76,6 +79,30 @@ void LoadButtonScroll::LoadCraft() {
     rocketSave->LoadFile(SelectedDesign(), false);
 }
 
+void LoadButtonScroll::LoadCraft2() {
+    if (!SelectedCraft) return;
+    const bool persistent = PersistentSelected();
+    if (!CallLaunch::launchStep.chooseDesign) {
+        engine::Log::Error("Design list: no launch step to take the chosen design");
+        return;
+    }
+    CallLaunch::launchStep.chooseDesign(persistent ? std::string(DesignFiles::kPersistentName) : SelectedDesign(), persistent);
+}
+
+void LoadButtonScroll::ControlCraft() {
+    const engine::GameObject* button = SelectedCraft.get();
+    ListSpacecrafts* list = GetComponent<ListSpacecrafts>();
+    if (!button || !list) return;
+    int32_t id = 0;
+    const std::string& name = button->name();
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), id);
+    if (error != std::errc() || end != name.data() + name.size()) {
+        engine::Log::Warning("Spacecraft list: the button \"" + name + "\" is not named by a spacecraft id");
+        return;
+    }
+    list->SetFocusedSpacecraft(id);
+}
+
 void LoadButtonScroll::PersistBuildFile() {
     if (!SelectedCraft || PersistentSelected()) return;
     DesignFiles::PersistBuildFile(SelectedDesign());
@@ -86,7 +113,11 @@ void LoadButtonScroll::DeleteCraft() {
     engine::GameObject* button = SelectedCraft.get();
     if (!button || PersistentSelected()) return;
     const std::string design = SelectedDesign();
-    if (RocketSave* rocketSave = SceneRocketSave(world())) {
+    if (ListSpacecrafts* spacecrafts = GetComponent<ListSpacecrafts>()) {
+        // A spacecraft button is named by its id; its label is a design name that must not be
+        // taken for a design of the library.
+        spacecrafts->DeleteCraftFile(button->name());
+    } else if (RocketSave* rocketSave = SceneRocketSave(world())) {
         rocketSave->DeleteCraftFile(design);
     } else if (ListRockets* list = GetComponent<ListRockets>()) {
         list->DeleteCraftFile(design);

@@ -38,10 +38,15 @@ public:
     void SearchCrafts();
     // Assembly building: clears "Construction" and builds the selected design in it.
     void LoadCraft();
+    // Planner: the selected design becomes the one to launch ("Persistent" for the working copy).
+    void LoadCraft2();
+    // Spacecraft list: the selected spacecraft is the one the flight scene opens on next.
+    void ControlCraft();
     // Copies the selected design over the working copy (not for the working copy itself).
     void PersistBuildFile();
-    // Run by the confirmation window: deletes the selected design and its button. The working
-    // copy's button is never deleted.
+    // Run by the confirmation window: deletes the selected design and its button, or in the
+    // spacecraft list the selected spacecraft (its record and design copy). The working copy's
+    // button is never deleted.
     void DeleteCraft();
     // Assembly building: renames the selected design to the text of InputName; the button
     // follows only when the rename succeeded.

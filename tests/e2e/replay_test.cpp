@@ -47,14 +47,15 @@ CommandResult Orvanta(const std::string& arguments) {
 
 TEST(Replay, ARecordedSessionPlaysBackToTheSameFilesPictureAndFrameCount) {
     engine::test::TempDir dir;
-    std::ofstream(dir / "session.txt") << "wait 3\n"
-                                          "press SpinSlider\nmove 300 600\nwait 2\nmove 340 610\nwait 1\nrelease\n"
-                                          "click EngineToggle\nwait 5\nkey down w\nwait 10\nkey up w\n"
-                                          "click LaunchButton\ntouch down 0 600 300\nwait 2\ntouch move 0 650 320\n"
-                                          "wait 1\ntouch up 0\nscroll 2\ntype Apollo 11\\x20\nstick left 0.5 0.25\n"
-                                          "wait 20\nstick left 0 0\nwait 0.2s\nquit\n";
+    // The title's first run: past the splash, the welcome and the quality pop-up, with keys,
+    // touches, the wheel, a stick and typing on the way, into the settings screen.
+    std::ofstream(dir / "session.txt") << "wait 70\nclick WelcomeStartButton\nwait 10\n"
+                                          "touch down 0 600 300\nwait 2\ntouch move 0 650 320\nwait 1\ntouch up 0\n"
+                                          "click QualityOkButton\nwait 5\nkey down w\nwait 3\nkey up w\nscroll 2\n"
+                                          "stick left 0.5 0.25\nwait 5\nstick left 0 0\nclick SettingsButton\nwait 10\n"
+                                          "type Apollo 11\\x20\nwait 0.2s\nquit\n";
     const auto recording = dir / "recording.txt";
-    const CommandResult recorded = Orvanta("--fixed-dt 0.02 --seed 9 --data-dir " + (dir / "a").string() +
+    const CommandResult recorded = Orvanta("--fixed-dt 0.05 --seed 9 --data-dir " + (dir / "a").string() +
                                            " --input-script " + (dir / "session.txt").string() + " --record-input " +
                                            recording.string() + " --screenshot " + (dir / "a.png").string());
     if (recorded.output.find("null mode") != std::string::npos)
@@ -66,7 +67,7 @@ TEST(Replay, ARecordedSessionPlaysBackToTheSameFilesPictureAndFrameCount) {
     const std::string script = Read(recording);
     std::smatch replay;
     ASSERT_TRUE(std::regex_search(script, replay, std::regex("# replay: orvanta --input-script FILE (.*)\n"))) << script;
-    EXPECT_NE(replay[1].str().find("--seed 9 --fixed-dt 0.02 --frames "), std::string::npos) << script;
+    EXPECT_NE(replay[1].str().find("--seed 9 --fixed-dt 0.05 --frames "), std::string::npos) << script;
 
     const auto again = dir / "again.txt";
     const CommandResult replayed = Orvanta("--input-script " + recording.string() + " " + replay[1].str() +

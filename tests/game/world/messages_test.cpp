@@ -245,13 +245,13 @@ TEST_F(MessagesTest, TheButtonsOfAnInformationWindowCloseItWithTheClickSound) {
 }
 
 TEST_F(MessagesTest, AWindowFunctionThisWindowCannotDoKeepsItOpenAndIsReported) {
-    TemplateWindow* w = CallScene::GenerateWindow("window.confirm", "Red", "window.couldnotsave", "x", 3);
+    TemplateWindow* w = CallScene::GenerateWindow("window.confirm", "Red", "window.couldnotsave", "x", 9);
     Step();
     engine::test::LogCapture log;
     w->ButtonClick();
     Step();
     EXPECT_TRUE(w->gameObject().activeSelf());
-    EXPECT_TRUE(log.contains("has the window function 3"));
+    EXPECT_TRUE(log.contains("has the window function 9"));
     // Its close button still closes it.
     w->Deactivate();
     Step();

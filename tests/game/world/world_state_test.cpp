@@ -321,7 +321,7 @@ TEST_F(WorldLoadTest, WithNothingToFlyThePlannerOpens) {
         if (c.copyWritten) WriteCopy(1, ProbeDesign("One"));
         engine::test::LogCapture log;
         manager.LoadWorld("DefaultWorld");
-        EXPECT_TRUE(log.contains("Scene 'Planner'"));
+        EXPECT_TRUE(log.contains("scene named \"Planner\"")) << "the planner was asked for";
         EXPECT_EQ(background.AllSpacecrafts.size(), 1u);
         Step();
     }
@@ -341,7 +341,7 @@ TEST_F(WorldLoadTest, AnUnreadableWorldIsKeptAsideReportedAndNeverWrittenOver) {
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(ReadText(aside[0]), broken);
     EXPECT_TRUE(log.contains("kept as " + aside[0].string()));
-    EXPECT_TRUE(log.contains("Scene 'Planner'"));
+    EXPECT_TRUE(log.contains("scene named \"Planner\"")) << "the planner was asked for";
     const std::vector<TemplateWindow*> windows = Windows();
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(windows[0]->HeadingText->text(), "Your world could not be read");

@@ -1,0 +1,188 @@
+#include "game/ui/GamePictures.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "engine/math/Color.h"
+#include "engine/math/Mathf.h"
+#include "engine/platform/Random.h"
+#include "engine/render/Texture2D.h"
+
+namespace orvanta {
+namespace {
+
+using engine::Color;
+
+float Coverage(float signedDistance) { return engine::Mathf::Clamp01(0.5f - signedDistance); }
+
+float Segment(float px, float py, float ax, float ay, float bx, float by) {
+    const float dx = bx - ax, dy = by - ay;
+    const float t = engine::Mathf::Clamp01(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy));
+    return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+}
+
+Color Mix(const Color& a, const Color& b, float t) {
+    const float k = engine::Mathf::Clamp01(t);
+    return a * (1.0f - k) + b * k;
+}
+
+// Paints every pixel (x, y from the lower left, in pixels) with the colour the function gives.
+engine::Sprite Paint(int width, int height, const std::function<Color(float x, float y)>& colour) {
+    auto texture = std::make_shared<engine::Texture2D>(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            texture->SetPixel(x, y, colour(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+    texture->setFilterMode(engine::FilterMode::Bilinear);
+    texture->setWrapMode(engine::WrapMode::Clamp);
+    texture->Apply();
+    return engine::Sprite::FromTexture(texture);
+}
+
+// A white shape from its signed distance (pixels, negative inside) on a 64-pixel square.
+engine::Sprite Icon(const std::function<float(float x, float y)>& distance) {
+    return Paint(64, 64, [&](float x, float y) { return Color(1.0f, 1.0f, 1.0f, Coverage(distance(x, y))); });
+}
+
+float Ring(float x, float y, float cx, float cy, float rx, float ry, float half) {
+    const float nx = (x - cx) / rx, ny = (y - cy) / ry;
+    return std::fabs(std::sqrt(nx * nx + ny * ny) - 1.0f) * std::min(rx, ry) - half;
+}
+
+float Disc(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+
+engine::Sprite MakeStateIcon(FlightStateIcon state) {
+    switch (state) {
+        case FlightStateIcon::Orbit:
+            return Icon([](float x, float y) {
+                return std::min({Ring(x, y, 32, 32, 27, 15, 2.5f), Disc(x, y, 32, 32, 8), Disc(x, y, 57, 36, 5)});
+            });
+        case FlightStateIcon::Suborbit:
+            return Icon([](float x, float y) {
+                // An arc that rises from the ground and falls back onto it.
+                const float arc = y > 14.0f ? Ring(x, y, 32, 14, 24, 38, 2.5f) : 1e3f;
+                return std::min({arc, Segment(x, y, 4, 10, 60, 10) - 2.5f, Disc(x, y, 52, 40, 5)});
+            });
+        case FlightStateIcon::Escape:
+            return Icon([](float x, float y) {
+                return std::min({Disc(x, y, 16, 16, 11), Segment(x, y, 26, 26, 56, 56) - 3.0f,
+                                 Segment(x, y, 56, 56, 40, 56) - 3.0f, Segment(x, y, 56, 56, 56, 40) - 3.0f});
+            });
+        case FlightStateIcon::Landed:
+            return Icon([](float x, float y) {
+                const float flag = std::max({x - 48.0f, 24.0f - x, y - 56.0f, 40.0f - y, (y - 48.0f) - (48.0f - x) * 0.33f});
+                return std::min({Segment(x, y, 4, 10, 60, 10) - 2.5f, Segment(x, y, 22, 10, 22, 58) - 2.5f, flag});
+            });
+    }
+    return {};
+}
+
+// A dark sky with a horizon band: the backdrop of the loss pictures.
+Color Sky(float y, float height, const Color& low, const Color& high) { return Mix(low, high, y / height); }
+
+engine::Sprite MakeLossPicture(LossPicture kind) {
+    constexpr int W = 384, H = 216;
+    switch (kind) {
+        case LossPicture::Boom:
+            return Paint(W, H, [](float x, float y) {
+                const float dx = x - 192.0f, dy = y - 92.0f;
+                const float r = std::hypot(dx, dy), a = std::atan2(dy, dx);
+                // A ragged fireball: its edge wanders with the angle.
+                const float edge = 70.0f + 14.0f * std::sin(a * 7.0f) + 8.0f * std::sin(a * 13.0f + 1.0f);
+                Color c = Sky(y, H, Color(0.16f, 0.10f, 0.10f), Color(0.05f, 0.05f, 0.10f));
+                if (y < 40.0f) c = Mix(Color(0.20f, 0.16f, 0.12f), Color(0.28f, 0.22f, 0.16f), y / 40.0f);  // ground
+                const float fire = engine::Mathf::Clamp01((edge - r) / 18.0f);
+                const Color flame = Mix(Color(0.85f, 0.22f, 0.05f), Color(1.0f, 0.92f, 0.55f), 1.0f - r / edge);
+                return Mix(c, flame, fire);
+            });
+        case LossPicture::Splash:
+            return Paint(W, H, [](float x, float y) {
+                const float surface = 78.0f + 5.0f * std::sin(x * 0.05f) + 3.0f * std::sin(x * 0.13f + 2.0f);
+                Color c = y < surface ? Mix(Color(0.02f, 0.14f, 0.30f), Color(0.08f, 0.38f, 0.60f), y / surface)
+                                      : Sky(y, H, Color(0.55f, 0.72f, 0.86f), Color(0.22f, 0.42f, 0.70f));
+                // A column of spray with droplets round it.
+                const float dx = x - 192.0f, top = 180.0f - std::fabs(dx) * 1.6f;
+                if (y >= surface - 4.0f && y < top && std::fabs(dx) < 60.0f) {
+                    const float k = engine::Mathf::Clamp01((top - y) / 30.0f) * (1.0f - std::fabs(dx) / 60.0f);
+                    c = Mix(c, Color(0.92f, 0.97f, 1.0f), k * 1.4f);
+                }
+                for (int i = 0; i < 9; ++i) {
+                    const float px = 192.0f + 70.0f * std::cos(0.5f + i * 0.27f) * (i % 2 ? 1.0f : -1.0f);
+                    const float py = 120.0f + 40.0f * std::sin(i * 1.3f);
+                    c = Mix(c, Color(0.92f, 0.97f, 1.0f), Coverage(Disc(x, y, px, py, 3.0f + (i % 3))));
+                }
+                return c;
+            });
+        case LossPicture::Overheat:
+            return Paint(W, H, [](float x, float y) {
+                Color c = Sky(y, H, Color(0.08f, 0.04f, 0.06f), Color(0.02f, 0.02f, 0.06f));
+                // A capsule falling down to the left, its heat shield glowing, a trail behind it.
+                const float ax = 250.0f, ay = 150.0f, bx = 120.0f, by = 60.0f;
+                const float trail = Segment(x, y, ax, ay, bx, by);
+                const float along = engine::Mathf::Clamp01(((x - bx) * (ax - bx) + (y - by) * (ay - by)) /
+                                                           ((ax - bx) * (ax - bx) + (ay - by) * (ay - by)));
+                const float width = 6.0f + 34.0f * along;
+                c = Mix(c, Mix(Color(1.0f, 0.85f, 0.45f), Color(0.80f, 0.15f, 0.05f), along),
+                        engine::Mathf::Clamp01((width - trail) / width) * (1.0f - along * 0.6f));
+                c = Mix(c, Color(0.25f, 0.27f, 0.30f), Coverage(Disc(x, y, bx, by, 16.0f)));
+                c = Mix(c, Color(1.0f, 0.55f, 0.15f), Coverage(Ring(x, y, bx, by, 17.0f, 17.0f, 3.0f)) *
+                                                          (x < bx + 4.0f ? 1.0f : 0.0f));
+                return c;
+            });
+        case LossPicture::Void:
+            return Paint(W, H, [](float x, float y) {
+                Color c = Sky(y, H, Color(0.18f, 0.20f, 0.24f), Color(0.06f, 0.07f, 0.10f));
+                // The surface with a hole in it, and nothing underneath.
+                const float r = std::hypot((x - 192.0f) / 1.9f, y - 70.0f);
+                if (y < 96.0f) c = Mix(Color(0.26f, 0.24f, 0.22f), Color(0.36f, 0.33f, 0.30f), y / 96.0f);
+                c = Mix(c, Color(0.0f, 0.0f, 0.0f), Coverage(r - 44.0f));
+                c = Mix(c, Color(0.40f, 0.55f, 0.90f), Coverage(std::fabs(r - 46.0f) - 1.5f) * 0.7f);
+                return c;
+            });
+    }
+    return {};
+}
+
+engine::Sprite MakeLoadingArt(int variant) {
+    constexpr int W = 640, H = 360;
+    const Color tops[] = {Color(0.02f, 0.03f, 0.08f), Color(0.03f, 0.02f, 0.07f), Color(0.01f, 0.04f, 0.07f)};
+    const Color glows[] = {Color(0.30f, 0.60f, 1.0f), Color(1.0f, 0.55f, 0.25f), Color(0.45f, 0.95f, 0.80f)};
+    const Color grounds[] = {Color(0.10f, 0.25f, 0.45f), Color(0.45f, 0.22f, 0.14f), Color(0.12f, 0.30f, 0.28f)};
+    engine::Random stars(static_cast<uint64_t>(100 + variant));
+    std::vector<std::array<float, 3>> points;
+    for (int i = 0; i < 140; ++i) points.push_back({stars.Range(0.0f, 640.0f), stars.Range(120.0f, 360.0f), stars.Range(0.4f, 1.3f)});
+    return Paint(W, H, [&](float x, float y) {
+        // A planet far below: a huge circle whose rim crosses the lower third of the picture.
+        const float r = std::hypot(x - 320.0f, y + 1400.0f) - 1520.0f;
+        Color c = Mix(glows[variant] * 0.35f, tops[variant], engine::Mathf::Clamp01((y - 80.0f) / 280.0f));
+        c.a = 1.0f;
+        for (const auto& p : points) c = Mix(c, Color(0.9f, 0.93f, 1.0f), Coverage(std::hypot(x - p[0], y - p[1]) - p[2]) * 0.8f);
+        if (r < 0.0f) c = Mix(grounds[variant], grounds[variant] * 0.4f, -r / 160.0f);
+        c = Mix(c, glows[variant], engine::Mathf::Clamp01(1.0f - std::fabs(r) / 10.0f) * 0.9f);
+        c.a = 1.0f;
+        return c;
+    });
+}
+
+}  // namespace
+
+const engine::Sprite& StateIconSprite(FlightStateIcon state) {
+    static const engine::Sprite icons[] = {MakeStateIcon(FlightStateIcon::Suborbit), MakeStateIcon(FlightStateIcon::Orbit),
+                                           MakeStateIcon(FlightStateIcon::Escape), MakeStateIcon(FlightStateIcon::Landed)};
+    return icons[static_cast<int>(state)];
+}
+
+const engine::Sprite& LossPictureSprite(LossPicture kind) {
+    static const engine::Sprite pictures[] = {MakeLossPicture(LossPicture::Boom), MakeLossPicture(LossPicture::Splash),
+                                              MakeLossPicture(LossPicture::Overheat), MakeLossPicture(LossPicture::Void)};
+    return pictures[static_cast<int>(kind)];
+}
+
+const std::vector<engine::Sprite>& LoadingArtSprites() {
+    static const std::vector<engine::Sprite> art = {MakeLoadingArt(0), MakeLoadingArt(1), MakeLoadingArt(2)};
+    return art;
+}
+
+}  // namespace orvanta

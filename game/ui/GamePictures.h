@@ -1,0 +1,21 @@
+#pragma once
+// Pictures the game draws itself: the icons of a spacecraft's flight state, the pictures of the
+// ways a vehicle is lost, and the loading-screen pictures. Each is made once per run.
+#include <vector>
+
+#include "engine/render/Sprite.h"
+
+namespace orvanta {
+
+enum class FlightStateIcon { Suborbit, Orbit, Escape, Landed };
+// A white icon on a transparent background, 64 pixels square (coloured by its image).
+const engine::Sprite& StateIconSprite(FlightStateIcon state);
+
+enum class LossPicture { Boom, Splash, Overheat, Void };
+// A coloured picture, 384 x 216.
+const engine::Sprite& LossPictureSprite(LossPicture kind);
+
+// Three views of a planet's rim from orbit at different hours, 640 x 360.
+const std::vector<engine::Sprite>& LoadingArtSprites();
+
+}  // namespace orvanta
