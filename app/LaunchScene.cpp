@@ -13,14 +13,30 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Log.h"
+#include "engine/render/MeshBuilders.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "game/content/PartsCatalogue.h"
 #include "game/content/SolarSystem.h"
 #include "game/scenes/MenuKit.h"
+#include "game/flight/PartGravity.h"
+#include "game/flight/RocketManagement.h"
+#include "game/orbits/CelestialBody.h"
+#include "game/scenes/FlightSceneObjects.h"
 #include "game/scenes/SceneServices.h"
+#include "game/surface/AtmosphereScattering.h"
+#include "game/surface/PlanetSurfaces.h"
+#include "game/surface/SeaPatchMesh.h"
+#include "game/surface/SeaWaterHandler.h"
+#include "game/surface/SunVisibility.h"
+#include "game/surface/SunVisibilityFlare.h"
 #include "game/ui/InterfaceColors.h"
 #include "game/vehicle/Part.h"
 #include "game/world/CallScene.h"
-#include "game/world/HiddenSpacecraftsManager.h"
 #include "game/world/RocketGenerator.h"
 #include "game/world/SpacecraftThumb.h"
 #include "game/world/WorldManager.h"
@@ -56,32 +72,94 @@ engine::ui::Button& CornerButton(engine::World& world, GameObject& canvas, const
     return button;
 }
 
+// Layers of the lit scene (SunVisibility): the terrain and the planets' models.
+constexpr int kTerrainLayer = 12;
+
+// Puts a flat pad under the focused spacecraft when its planet has no terrain to stand on, once the
+// world manager has built it, and keeps the ambient light of the sky while it flies in the air
+// (above it no sky lights the shadowed sides).
+class GroundUnderFocusedVehicle : public engine::Component {
+public:
+    void Start() override {
+        GameObject* planet = RocketManagement::NearestPlanet.get();
+        const GameObject* focused = RocketManagement::RocketFocused.get();
+        const PartGravity* body = RocketManagement::FocusedBody();
+        if (!planet || !focused || !body) return;
+        if (HasTerrain(*planet)) return;
+        const engine::DoubleVector3 up = body->position.normalized();
+        engine::Log::Info("Launch: " + planet->name() + " has no terrain; the spacecraft stands on a flat pad");
+        AddLaunchPad(world(), *planet, body->position + up * static_cast<double>(LowestPoint(*focused, up)));
+    }
+
+    void LateUpdate() override {
+        const PartGravity* body = RocketManagement::FocusedBody();
+        const CelestialBody* planet = RocketManagement::NearestBody();
+        const bool inAir = body && planet && planet->HasAtmosphere && body->Altitude < planet->AtmosphereHeight;
+        engine::RenderSettings::ambientLight = inAir ? Color(0.32f, 0.35f, 0.42f, 1.0f) : Color(0.02f, 0.022f, 0.03f, 1.0f);
+    }
+
+private:
+    static bool HasTerrain(const GameObject& planet) {
+        for (const engine::Transform* child : planet.transform().children())
+            if (child->gameObject().name() == kSurfaceName) return true;
+        return false;
+    }
+};
+
+// The air around the home planet and the sea patch below the vehicle, seen by `camera`.
+void AddSky(engine::World& world, GameObject& camera) {
+    GameObject* earth = world.Find(SunVisibility::kHomePlanetName);
+    const CelestialBody* body = earth ? earth->GetComponent<CelestialBody>() : nullptr;
+    if (!body) return;
+    GameObject& air = world.CreateGameObject("Atmosphere", &earth->transform());
+    AFS& afs = air.AddComponent<AFS>();
+    afs.mainCamera = &camera;
+    const float unitsPerMetre = afs.innerRadius / static_cast<float>(body->OceanRadius);
+    air.transform().setLocalScale(engine::Vector3::one() / unitsPerMetre);
+    air.AddComponent<engine::MeshFilter>(engine::MeshBuilders::Sphere(afs.outerRadius, 192, 96));
+    air.AddComponent<engine::MeshRenderer>(engine::Material::Create("Atmosphere"));
+
+    GameObject& water = world.CreateGameObject("Water", &earth->transform());
+    GameObject& sea = world.CreateGameObject("Sea", &water.transform());
+    sea.AddComponent<engine::MeshFilter>(SeaPatchMesh());
+    sea.AddComponent<engine::MeshRenderer>(engine::Material::Create("Sea"));
+    sea.AddComponent<WaterHandler>();
+}
+
 }  // namespace
 
 void BuildLaunchScene(engine::World& world) {
     GameObject& canvas = menu::MenuCanvas(world);
     BuildSceneServices(world, canvas);
 
-    GameObject& cameraObject = world.CreateGameObject("Main Camera");
-    cameraObject.setTag("MainCamera");
-    cameraObject.transform().setPosition({0.0f, 6.0f, -28.0f});
-    cameraObject.transform().LookAt({0.0f, 5.0f, 0.0f});
-    engine::Camera& camera = cameraObject.AddComponent<engine::Camera>();
-    camera.fieldOfView = 45.0f;
-    camera.farClipPlane = 1e7f;
-    camera.backgroundColor = Color(0.02f, 0.03f, 0.06f, 1.0f);
-    GameObject& sunObject = world.CreateGameObject("Sun");
-    sunObject.transform().setEulerAngles({35.0f, -40.0f, 0.0f});
-    sunObject.AddComponent<engine::Light>(engine::LightType::Directional);
+    // The universe with the solar system, the flight driver with the telemetry and the background
+    // spacecraft on "Spacecrafts", the camera focus "Target" and the read-outs; then the ground.
+    const FlightSceneObjects flight = AddFlightSceneObjects(world, canvas);
+    AttachAllTerrain(*flight.universe);
+    // The planets' models are lit in the vehicle's shadow too.
+    for (GameObject* planet : world.FindGameObjectsWithTag(CelestialBody::kTag))
+        if (planet->transform().childCount() > 0) planet->transform().GetChild(0).gameObject().setLayer(kTerrainLayer);
 
-    BuildGameSolarSystem(world);
+    GameObject& cameraObject = flight.camera->gameObject();
+    cameraObject.setTag("MainCamera");
+    engine::Camera& camera = *flight.camera;
+    camera.fieldOfView = 55.0f;
+    camera.nearClipPlane = 0.3f;
+    camera.farClipPlane = 1e7f;
+    camera.backgroundColor = Color(0.0f, 0.0f, 0.01f, 1.0f);
+    cameraObject.AddComponent<FlareLayer>();
+
+    GameObject& sunObject = world.CreateGameObject(SunVisibility::kSunLightName);
+    sunObject.AddComponent<engine::Light>(engine::LightType::Directional).intensity = 1.1f;
+    sunObject.AddComponent<SunVisibility>();
+    AddSky(world, cameraObject);
+
+    GameObject& spacecrafts = *flight.spacecrafts;
     std::shared_ptr<PartsList> catalogue = MakePartsCatalogue(false);
 
-    GameObject& spacecrafts = world.CreateGameObject(kSpacecraftsName);
     auto& generator = spacecrafts.AddComponent<RocketGenerator>();
     generator.partsList = catalogue;
     generator.pl = &SolarSystemCatalogue();
-    spacecrafts.AddComponent<HiddenSpacecraftsManager>();
     SpacecraftThumb& thumbs = MakeSpacecraftThumbCamera(world);
 
     engine::ui::Button& quicksave = CornerButton(world, canvas, "QuicksaveButton", "pause.quicksave", 0);
@@ -98,6 +176,8 @@ void BuildLaunchScene(engine::World& world) {
     manager.launchAgainButton1 = &launchAgain.gameObject();
     // Hidden until the world says there is a last launch to repeat.
     launchAgain.gameObject().SetActive(false);
+    // After the world manager has built the focused spacecraft.
+    world.CreateGameObject("Ground").AddComponent<GroundUnderFocusedVehicle>();
 
     engine::Ref<WorldManager> managerRef = &manager;
     engine::Ref<RocketGenerator> generatorRef = &generator;

@@ -7,6 +7,8 @@
 
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -30,12 +32,18 @@
 namespace orvanta {
 namespace {
 
-// Keeps the camera focus on the focused vehicle, after the frame's updates moved it.
+// Keeps the camera focus on the focused vehicle, after the frame's updates moved it, upright
+// over the planet below it, so the camera looks at the vehicle across its horizon.
 class FollowFocusedVehicle : public engine::Component {
 public:
     void LateUpdate() override {
-        if (const engine::GameObject* focused = RocketManagement::RocketFocused.get())
-            transform().setPosition(focused->transform().position());
+        const engine::GameObject* focused = RocketManagement::RocketFocused.get();
+        if (!focused) return;
+        transform().setPosition(focused->transform().position());
+        if (const PartGravity* body = focused->GetComponent<PartGravity>())
+            if (body->position.magnitude() > 0.0)
+                transform().setRotation(
+                    engine::Quaternion::FromToRotation(engine::Vector3::up(), body->position.normalized().toVector3()));
     }
 };
 
@@ -54,6 +62,7 @@ engine::ui::Text& Label(engine::World& world, const std::string& name, engine::G
                         float width) {
     auto& text = Element(world, name, parent, x, y, width, 28.0f).AddComponent<engine::ui::Text>();
     text.setFontSize(20);
+    text.setColor(engine::Color::white());
     text.setRaycastTarget(false);
     return text;
 }
@@ -69,6 +78,8 @@ FlightSceneObjects AddFlightSceneObjects(engine::World& world, engine::GameObjec
     engine::GameObject& target = world.CreateGameObject(PlanetManager::kCameraFocusName);
     target.AddComponent<FollowFocusedVehicle>();
     engine::GameObject& pivot = world.CreateGameObject("Pivot", &target.transform());
+    // The camera stands behind the vehicle and a little above it, looking down at it.
+    pivot.transform().setLocalEulerAngles({15.0f, 0.0f, 0.0f});
     engine::GameObject& arm = world.CreateGameObject("Arm", &pivot.transform());
     engine::GameObject& camera = world.CreateGameObject("Flight Camera", &arm.transform());
     camera.transform().setLocalPosition({0.0f, 0.0f, -10.0f});

@@ -2,6 +2,7 @@
 // into the world, the world as JSON, and the failures that write nothing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -122,8 +123,10 @@ namespace {
 
 TEST_F(WorldTool, TheFlightSceneOpensOnTheLaunchedSpacecraftAndSavesTheWorldWhenTheGameQuits) {
     ASSERT_EQ(Out("launch 'Sky Hopper'").exitCode, 0);
+    const engine::Json launched = Json(Out("world info"))["spacecrafts"][0]["position"];
+    // 250 frames of 0.02 s: the driver starts after 2 s and flies the vehicle for 3 s more.
     const CommandResult game = engine::test::RunCommand(std::string(ORVANTA_EXE) +
-                                                        " --headless --scene Launch --frames 5 --fixed-dt 0.02 --data-dir '" +
+                                                        " --headless --scene Launch --frames 250 --fixed-dt 0.02 --data-dir '" +
                                                         data.string() + "'");
     ASSERT_EQ(game.exitCode, 0) << game.output;
     EXPECT_EQ(game.output.find("Error"), std::string::npos) << game.output;
@@ -132,10 +135,19 @@ TEST_F(WorldTool, TheFlightSceneOpensOnTheLaunchedSpacecraftAndSavesTheWorldWhen
     const engine::Json world = Json(Out("world info"));
     ASSERT_EQ(world["spacecrafts"].size(), 1u);
     EXPECT_EQ(world["focus_id"], 1);
-    EXPECT_EQ(world["spacecrafts"][0]["build_name"], "Sky Hopper");
-    // Held still on its pad it stands on a radial orbit: apoapsis where it stands, periapsis 0.
-    EXPECT_GT(world["spacecrafts"][0]["apogee"].get<double>(), 6e5);  // the home planet's radius is 637.1 km
-    EXPECT_NEAR(world["spacecrafts"][0]["perigee"].get<double>(), 0.0, 1.0);
+    const engine::Json& craft = world["spacecrafts"][0];
+    EXPECT_EQ(craft["build_name"], "Sky Hopper");
+    // It stood on the ground the whole time: it neither fell through it nor was thrown off it.
+    EXPECT_EQ(craft["state"], "Landed");
+    double moved = 0.0;
+    for (const char* axis : {"x", "y", "z"}) {
+        const double d = craft["position"][axis].get<double>() - launched[axis].get<double>();
+        moved += d * d;
+    }
+    EXPECT_LT(std::sqrt(moved), 1.0) << craft["position"] << " launched at " << launched;
+    // Standing on the ground it is on a radial orbit: apoapsis where it stands, periapsis 0.
+    EXPECT_GT(craft["apogee"].get<double>(), 6e5);  // the home planet's radius is 637.1 km
+    EXPECT_NEAR(craft["perigee"].get<double>(), 0.0, 1.0);
     // The save on quitting wrote every planet's phase, which the launch alone does not.
     const engine::Json file = engine::ParseJson(engine::ReadTextFile(worldInfo()).value(), "World.info").value();
     EXPECT_FALSE(file["planets"].empty());
