@@ -6,12 +6,13 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/Png.h"
 #include "engine/platform/Records.h"
-#include "fuzz/LoaderRecords.h"
 #include "game/locale/CSVAsset.h"
+#include "game/locale/SettingsManager.h"
 #include "game/locale/TranslationCheck.h"
 #include "game/locale/TranslationManager.h"
 #include "game/vehicle/DesignRecord.h"
 #include "game/vehicle/Utility.h"
+#include "game/world/WorldRecord.h"
 
 namespace orvanta::hardening {
 namespace {
@@ -38,10 +39,10 @@ bool LoadDesign(std::span<const uint8_t> bytes) {
     return sections.size() == design.value().Parts.size() && !DesignToText(design.value()).empty();
 }
 
-bool LoadWorld(std::span<const uint8_t> bytes) { return LoadRecordText<WorldRecord>(bytes, "World.info"); }
+bool LoadWorld(std::span<const uint8_t> bytes) { return LoadRecordText<World>(bytes, "World.info"); }
 
 bool LoadSettings(std::span<const uint8_t> bytes) {
-    return LoadRecordText<SettingsRecord>(bytes, "SettingsProfile.txt");
+    return LoadRecordText<SettingsProfile>(bytes, "SettingsProfile.txt");
 }
 
 bool LoadTranslations(std::span<const uint8_t> bytes) {

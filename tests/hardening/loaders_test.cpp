@@ -5,9 +5,8 @@
 // each must say what is wrong with the file in a line that names it, and none may change anything
 // in the data folder.
 //
-// World.info, the quicksave and the settings profile have no game loader yet: their corpus goes
-// through the record reader the game's loaders are built on, with record types laid out as those
-// files are (fuzz/LoaderRecords.h). Height maps are pictures, read as thumbnails are.
+// World.info, the quicksave and the settings profile go through the record reader with the game's
+// own record types (World, SettingsProfile). Height maps are pictures, read as thumbnails are.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -23,13 +22,14 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Png.h"
 #include "engine/platform/Records.h"
-#include "fuzz/LoaderRecords.h"
 #include "game/locale/CSVAsset.h"
+#include "game/locale/SettingsManager.h"
 #include "game/locale/TranslationCheck.h"
 #include "game/locale/TranslationKeys.h"
 #include "game/locale/TranslationManager.h"
 #include "game/vehicle/DesignRecord.h"
 #include "game/vehicle/Utility.h"
+#include "game/world/WorldRecord.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -71,9 +71,9 @@ const std::vector<Loader>& Loaders() {
              Utility::findSections(design.value());
              return {true, ""};
          }},
-        {"World", {"world"}, "Worlds/DefaultWorld/World.info", LoadRecordFile<hardening::WorldRecord>},
-        {"Quicksave", {"quicksave"}, "Worlds/Quicksave/World.info", LoadRecordFile<hardening::WorldRecord>},
-        {"Settings", {"settings"}, "GameSettings/SettingsProfile.txt", LoadRecordFile<hardening::SettingsRecord>},
+        {"World", {"world"}, "Worlds/DefaultWorld/World.info", LoadRecordFile<World>},
+        {"Quicksave", {"quicksave"}, "Worlds/Quicksave/World.info", LoadRecordFile<World>},
+        {"Settings", {"settings"}, "GameSettings/SettingsProfile.txt", LoadRecordFile<SettingsProfile>},
         {"Translations", {"translations"}, "Mods/all_languages.csv",
          [](const fs::path& path) -> Outcome {
              auto text = engine::ReadTextFile(path);
