@@ -16,9 +16,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Log.h"
-#include "engine/render/MeshBuilders.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "game/content/PartsCatalogue.h"
 #include "game/content/SolarSystem.h"
@@ -30,8 +27,6 @@
 #include "game/scenes/SceneServices.h"
 #include "game/surface/AtmosphereScattering.h"
 #include "game/surface/PlanetSurfaces.h"
-#include "game/surface/SeaPatchMesh.h"
-#include "game/surface/SeaWaterHandler.h"
 #include "game/surface/SunVisibility.h"
 #include "game/surface/SunVisibilityFlare.h"
 #include "game/ui/InterfaceColors.h"
@@ -111,19 +106,7 @@ void AddSky(engine::World& world, GameObject& camera) {
     GameObject* earth = world.Find(SunVisibility::kHomePlanetName);
     const CelestialBody* body = earth ? earth->GetComponent<CelestialBody>() : nullptr;
     if (!body) return;
-    GameObject& air = world.CreateGameObject("Atmosphere", &earth->transform());
-    AFS& afs = air.AddComponent<AFS>();
-    afs.mainCamera = &camera;
-    const float unitsPerMetre = afs.innerRadius / static_cast<float>(body->OceanRadius);
-    air.transform().setLocalScale(engine::Vector3::one() / unitsPerMetre);
-    air.AddComponent<engine::MeshFilter>(engine::MeshBuilders::Sphere(afs.outerRadius, 192, 96));
-    air.AddComponent<engine::MeshRenderer>(engine::Material::Create("Atmosphere"));
-
-    GameObject& water = world.CreateGameObject("Water", &earth->transform());
-    GameObject& sea = world.CreateGameObject("Sea", &water.transform());
-    sea.AddComponent<engine::MeshFilter>(SeaPatchMesh());
-    sea.AddComponent<engine::MeshRenderer>(engine::Material::Create("Sea"));
-    sea.AddComponent<WaterHandler>();
+    AddAirAndSea(world, *earth, *body).mainCamera = &camera;
 }
 
 }  // namespace

@@ -20,8 +20,6 @@
 #include "game/orbits/CelestialBody.h"
 #include "game/orbits/PlanetManager.h"
 #include "game/surface/AtmosphereScattering.h"
-#include "game/surface/SeaPatchMesh.h"
-#include "game/surface/SeaWaterHandler.h"
 #include "game/surface/SunVisibility.h"
 #include "game/surface/SunVisibilityFlare.h"
 
@@ -141,20 +139,7 @@ void BuildSkyView(engine::World& world, const SkyViewSettings& s) {
     light.AddComponent<engine::Light>(engine::LightType::Directional).intensity = 1.1f;
     light.AddComponent<SunVisibility>();
 
-    if (s.sky) {
-        engine::GameObject& air = world.CreateGameObject("Atmosphere", &earth->transform());
-        AFS& afs = air.AddComponent<AFS>();
-        const float unitsPerMetre = afs.innerRadius / static_cast<float>(body.OceanRadius);
-        air.transform().setLocalScale(Vector3::one() / unitsPerMetre);
-        air.AddComponent<engine::MeshFilter>(engine::MeshBuilders::Sphere(afs.outerRadius, 192, 96));
-        air.AddComponent<engine::MeshRenderer>(engine::Material::Create("Atmosphere"));
-
-        engine::GameObject& water = world.CreateGameObject("Water", &earth->transform());
-        engine::GameObject& sea = world.CreateGameObject("Sea", &water.transform());
-        sea.AddComponent<engine::MeshFilter>(SeaPatchMesh());
-        sea.AddComponent<engine::MeshRenderer>(engine::Material::Create("Sea"));
-        sea.AddComponent<WaterHandler>();
-    }
+    if (s.sky) AddAirAndSea(world, *earth, body);
 
     // The camera behind the vehicle, looking away from the sun's direction by `yaw`, raised by `pitch`.
     const Vector3 sunFlat = (toSun - up * Vector3::Dot(toSun, up)).normalized();

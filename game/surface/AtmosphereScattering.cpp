@@ -5,7 +5,14 @@
 
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilders.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "game/orbits/CelestialBody.h"
+#include "game/surface/SeaPatchMesh.h"
+#include "game/surface/SeaWaterHandler.h"
 #include "game/surface/SunVisibility.h"
 
 namespace orvanta {
@@ -63,6 +70,22 @@ void AFS::LateUpdate() {
     m.SetFloat("_Samples", samples);
     m.SetFloat("_G", g);
     m.SetFloat("_G2", g2);
+}
+
+AFS& AddAirAndSea(engine::World& world, engine::GameObject& planet, const CelestialBody& body) {
+    engine::GameObject& air = world.CreateGameObject("Atmosphere", &planet.transform());
+    AFS& afs = air.AddComponent<AFS>();
+    const float unitsPerMetre = afs.innerRadius / static_cast<float>(body.OceanRadius);
+    air.transform().setLocalScale(engine::Vector3::one() / unitsPerMetre);
+    air.AddComponent<engine::MeshFilter>(engine::MeshBuilders::Sphere(afs.outerRadius, 192, 96));
+    air.AddComponent<engine::MeshRenderer>(engine::Material::Create("Atmosphere"));
+
+    engine::GameObject& water = world.CreateGameObject("Water", &planet.transform());
+    engine::GameObject& sea = world.CreateGameObject("Sea", &water.transform());
+    sea.AddComponent<engine::MeshFilter>(SeaPatchMesh());
+    sea.AddComponent<engine::MeshRenderer>(engine::Material::Create("Sea"));
+    sea.AddComponent<WaterHandler>();
+    return afs;
 }
 
 }  // namespace orvanta

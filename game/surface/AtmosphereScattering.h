@@ -11,6 +11,10 @@
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
 
+namespace engine {
+class World;
+}
+
 namespace orvanta {
 
 class AFS : public engine::Component {
@@ -48,5 +52,12 @@ public:
 private:
     engine::Vector3 cameraPosition_;
 };
+
+class CelestialBody;
+
+// The home planet's air and sea under its object `planet`: the air shell ("Atmosphere", scaled so
+// the shader's inner radius is the sea's) with its scattering values, and the sea patch ("Water" /
+// "Sea") that follows the vehicle. Returns the air's values, whose camera the caller sets.
+AFS& AddAirAndSea(engine::World& world, engine::GameObject& planet, const CelestialBody& body);
 
 }  // namespace orvanta
