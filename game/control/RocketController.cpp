@@ -5,7 +5,7 @@
 namespace orvanta {
 
 void RocketController::UnsetTarget(bool withMessage) {
-    DockingToID = 0;
+    DockingToID = kNoTarget;
     DockingToName.clear();
     if (withMessage) CallScene::GenerateFadeText("fadetext.dockingunset");
 }

@@ -1,10 +1,10 @@
 #pragma once
 // What the flight layer asks of the layers above it, which it cannot include: the persistent
 // world (save, remove a record, split a vehicle into its sections), the scene flow (messages,
-// reports, pause, the scene's play time) and the flight controller (its power value, its mode,
-// its target, its effects). The flight layer owns the slots; WireGameLayers (game/scenes) fills
+// reports, pause, the scene's play time) and the flight controller's actions (clearing its target,
+// its effects). The flight layer owns the slots; WireGameLayers (game/scenes) fills
 // them once at start. An empty slot does nothing and answers as a scene without that layer would:
-// not paused, no play time, power 0, normal control, no target.
+// not paused, no play time, no effect.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -61,29 +61,16 @@ struct FlightSceneHooks {
 };
 
 struct FlightControlHooks {
-    // The power the focused vehicle's engines follow, 0 to 10.
-    std::function<float()> throttlePower;
-    // The throttle control's setting, 0 to 100, as the world records keep it: read when the world
-    // is saved, set when a world's focused spacecraft is loaded.
-    std::function<float()> throttleSetting;
-    std::function<void(float setting)> setThrottleSetting;
-    // The controller is in docking control (RCS): the centre of mass is left where it is.
-    std::function<bool()> rcsMode;
-    // The spacecraft id the controller targets (0 for none), and clearing that target, with or
-    // without the player's message.
-    std::function<int32_t()> dockingToID;
+    // Clears the controller's target, with or without the player's message. (The controller's
+    // plain values are read directly: game/flight/ControlState.h.)
     std::function<void(bool withMessage)> unsetTarget;
     // The crash effect and the small effect of a lost part, at a scene position.
     std::function<void(const engine::Vector3& at)> explosion;
     std::function<void(const engine::Vector3& at)> smallExplosion;
 
-    float ThrottlePower() const { return throttlePower ? throttlePower() : 0.0f; }
-    float ThrottleSetting() const { return throttleSetting ? throttleSetting() : 0.0f; }
-    void SetThrottleSetting(float setting) const {
-        if (setThrottleSetting) setThrottleSetting(setting);
+    void UnsetTarget(bool withMessage) const {
+        if (unsetTarget) unsetTarget(withMessage);
     }
-    bool RcsMode() const { return rcsMode && rcsMode(); }
-    int32_t DockingToID() const { return dockingToID ? dockingToID() : 0; }
 };
 
 }  // namespace orvanta

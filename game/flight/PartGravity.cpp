@@ -15,6 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Log.h"
 #include "game/flight/PartBehaviours.h"
+#include "game/flight/ControlState.h"
 #include "game/flight/RocketManagement.h"
 #include "game/flight/StagingParts.h"
 #include "game/orbits/CelestialBody.h"
@@ -81,10 +82,10 @@ void PartGravity::Update() {
     celestialBody = NearestBody();
     parachuteEffect /= 2.0f;
     CalculateMomentOfInertia();
-    if (IsFocused()) ThrottlePower = RocketManagement::controlHooks.ThrottlePower();
+    if (IsFocused()) ThrottlePower = RocketControllerState::ThrottlePower;
     const CelestialBody* body = celestialBody.get();
     if (!body) return;
-    if (!RocketManagement::controlHooks.RcsMode()) CenterOfMass();
+    if (RocketControllerState::ControlMode != RocketControllerState::ControlModes::RCS) CenterOfMass();
     if (speed > 2.0) {
         hasLanded = false;
         hasNotLandedTimer += 1.0f;

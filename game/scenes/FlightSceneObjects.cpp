@@ -182,7 +182,7 @@ engine::GameObject* LaunchDesign(engine::World& world, const SavedRocket& design
     engine::GameObject* root = SpacecraftBuilder::LoadFullSpacecraft(record, true);
     if (!root) return nullptr;
     RocketManagement::RocketFocused = root;
-    RocketController::ThrottleSetting = record.throttle;
+    RocketController::SetThrottle(record.throttle, RocketController::ThrottleOn);
     // Standing on the ground: lifted so its lowest part is 2 mm above the pad.
     PartGravity& body = *root->GetComponent<PartGravity>();
     body.position += up * (0.002 - static_cast<double>(LowestPoint(*root, up)));

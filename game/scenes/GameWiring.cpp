@@ -130,11 +130,6 @@ void WireGameLayers() {
     scene.gamePaused = [] { return CallScene::GamePaused; };
     scene.playTime = [] { return CallScene::playTime; };
     FlightControlHooks& control = RocketManagement::controlHooks;
-    control.throttlePower = [] { return RocketController::ThrottlePower(); };
-    control.throttleSetting = [] { return RocketController::ThrottleSetting; };
-    control.setThrottleSetting = [](float setting) { RocketController::ThrottleSetting = setting; };
-    control.rcsMode = [] { return RocketController::ControlMode == RocketController::ControlModes::RCS; };
-    control.dockingToID = [] { return RocketController::DockingToID; };
     control.unsetTarget = [](bool withMessage) { RocketController::UnsetTarget(withMessage); };
     PlanetManager::flightState = [] {
         return PlanetManager::FlightState{RocketManagement::SimulationTime, RocketManagement::FrameSeconds(),

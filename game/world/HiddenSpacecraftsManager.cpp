@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "game/flight/PartGravity.h"
+#include "game/flight/ControlState.h"
 #include "game/flight/RocketManagement.h"
 #include "game/flight/StagingParts.h"
 #include "game/orbits/CelestialBody.h"
@@ -133,8 +134,7 @@ bool HiddenSpacecraftsManager::Physics(int number) {
         record.position += record.velocity * static_cast<double>(dt);
     }
     if (Moving(record.state) && record.position.magnitude() < body->OceanRadius - 100.0) {
-        if (RocketManagement::controlHooks.DockingToID() == record.id && RocketManagement::controlHooks.unsetTarget)
-            RocketManagement::controlHooks.unsetTarget(true);
+        if (RocketControllerState::DockingToID == record.id) RocketManagement::controlHooks.UnsetTarget(true);
         RemoveAt(number);
         if (currentNumber >= static_cast<int>(AllSpacecrafts.size())) currentNumber = 0;
         return false;
@@ -156,7 +156,7 @@ void HiddenSpacecraftsManager::FixedUpdate() {
     if (currentNumber >= static_cast<int>(AllSpacecrafts.size())) currentNumber = 0;
 
     const float step = RocketManagement::LastStepSeconds();
-    const int32_t target = RocketManagement::controlHooks.DockingToID();
+    const int32_t target = RocketControllerState::DockingToID;
     for (int i = 0; i < static_cast<int>(AllSpacecrafts.size()); ++i) {
         const auto k = static_cast<size_t>(i);
         AllSpacecraftsPhysicsTimer[k] += step;
@@ -182,8 +182,7 @@ void HiddenSpacecraftsManager::FixedUpdate() {
                 record.velocity = vehicle->totalVelocity;
                 AllSpacecraftsPhysicsTimer[k] = 0.0f;
             } else {
-                if (target != 0 && target == record.id && RocketManagement::controlHooks.unsetTarget)
-                    RocketManagement::controlHooks.unsetTarget(false);
+                if (target == record.id) RocketManagement::controlHooks.UnsetTarget(false);
                 RemoveAt(i);
                 --i;
                 continue;

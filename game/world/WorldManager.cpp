@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Log.h"
 #include "game/flight/PartGravity.h"
+#include "game/flight/ControlState.h"
 #include "game/flight/RocketManagement.h"
 #include "game/flight/StagingParts.h"
 #include "game/orbits/CelestialBody.h"
@@ -155,7 +156,7 @@ void WorldManager::LoadWorld(const std::string& name) {
             if (SpacecraftBuilder::LoadFullSpacecraft(record, true)) {
                 focusBuilt = true;
                 // The throttle control takes the setting the spacecraft was saved with.
-                RocketManagement::controlHooks.SetThrottleSetting(record.throttle);
+                RocketControllerState::SetThrottle(record.throttle, RocketControllerState::ThrottleOn);
                 if (background) background->isActive.back() = true;
             }
         }
@@ -175,7 +176,7 @@ bool WorldManager::SaveWorld(int32_t rocketfocusedid) {
     // The throttle control's setting goes into the focused vehicle's record, and the flight driver
     // switches to its orbital regime, which brings every vehicle's position and velocity up to date.
     if (PartGravity* focused = RocketManagement::FocusedBody())
-        focused->ThrottlePower = RocketManagement::controlHooks.ThrottleSetting();
+        focused->ThrottlePower = RocketControllerState::ThrottleSetting;
     if (GameObject* spacecrafts = world().Find(kSpacecraftsName))
         if (auto* driver = spacecrafts->GetComponent<RocketManagement>()) driver->TransitionToInternalPhysics();
     World w;

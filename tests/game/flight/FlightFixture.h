@@ -47,7 +47,7 @@ inline void ResetFlightStatics() {
     RocketManagement::PhysicsRegime = RocketManagement::PhysicsRegimeTypes::Internal;
     RocketManagement::allowGoToRocketsPlanner = true;
     RocketController::ControlMode = RocketController::ControlModes::Normal;
-    RocketController::DockingToID = 0;
+    RocketController::DockingToID = RocketController::kNoTarget;
     CallScene::VABMode = false;
     CallScene::GamePaused = false;
 }
@@ -69,7 +69,7 @@ public:
         RocketManagement::sceneHooks.goToRocketsPlanner = [this] { ++plannerOpened; };
         RocketManagement::sceneHooks.missionSuccessfulWindow = [this] { ++reports; };
         RocketManagement::controlHooks.unsetTarget = [this](bool message) {
-            RocketController::DockingToID = 0;
+            RocketController::DockingToID = RocketController::kNoTarget;
             targetsUnset.push_back(message);
         };
         previousRoot_ = engine::Paths::DataRoot();
