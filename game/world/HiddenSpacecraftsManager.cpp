@@ -4,13 +4,14 @@
 
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "game/flight/PartGravity.h"
 #include "game/flight/ControlState.h"
+#include "game/flight/PartGravity.h"
 #include "game/flight/RocketManagement.h"
 #include "game/flight/StagingParts.h"
 #include "game/orbits/CelestialBody.h"
 #include "game/orbits/KeplerMath.h"
 #include "game/vehicle/Part.h"
+#include "game/world/SpaceCraftUtility.h"
 #include "game/world/SpacecraftBuilder.h"
 
 namespace orvanta {
@@ -68,30 +69,10 @@ void HiddenSpacecraftsManager::ActivateSpacecraft(int number) {
     if (SpacecraftBuilder::LoadFullSpacecraft(AllSpacecrafts[i], false)) isActive[i] = true;
 }
 
-SpaceCrafts HiddenSpacecraftsManager::RecordOf(const GameObject& vehicle) {
-    SpaceCrafts record;
-    const PartGravity* body = vehicle.GetComponent<PartGravity>();
-    record.build_name = vehicle.name();
-    const GameObject* planet = RocketManagement::NearestPlanet.get();
-    record.reference_planet = planet ? planet->name() : std::string();
-    record.rotation = vehicle.transform().eulerAngles();
-    if (!body) return record;
-    record.id = body->id;
-    record.launch_id = body->launch_id;
-    record.state = body->state;
-    record.accomplishments = *body->accomplishments;
-    record.position = body->position;
-    record.velocity = body->totalVelocity;
-    record.apogee = static_cast<float>(body->OE.Apoapsis);
-    record.perigee = static_cast<float>(body->OE.Periapsis);
-    record.throttle = body->ThrottlePower;
-    return record;
-}
-
 void HiddenSpacecraftsManager::DeactivateSpacecraft(GameObject& vehicle) {
     RocketManagement::worldHooks.SaveWorld(-1);
     if (HasCommandPart(vehicle)) {
-        const SpaceCrafts record = RecordOf(vehicle);
+        const SpaceCrafts record = SpaceCraftToData(vehicle);
         auto same = std::find_if(AllSpacecrafts.begin(), AllSpacecrafts.end(),
                                  [&](const SpaceCrafts& r) { return r.id == record.id; });
         if (same != AllSpacecrafts.end()) {

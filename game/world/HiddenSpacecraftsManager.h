@@ -46,9 +46,6 @@ public:
     // was removed.
     bool Physics(int number);
 
-    // The record of a full vehicle as it stands now.
-    static SpaceCrafts RecordOf(const engine::GameObject& vehicle);
-
 private:
     void RemoveAt(int number);
 };

@@ -9,8 +9,8 @@
 
 #include "engine/core/Transform.h"
 #include "engine/platform/Log.h"
-#include "game/flight/PartGravity.h"
 #include "game/flight/ControlState.h"
+#include "game/flight/PartGravity.h"
 #include "game/flight/RocketManagement.h"
 #include "game/flight/StagingParts.h"
 #include "game/orbits/CelestialBody.h"
