@@ -1,10 +1,13 @@
 // orvanta-tool fly: a design launched at a site and flown headless by the game's own flight code.
-//   fly --design FILE --site NAME --seconds T [--warp LEVEL] [--data-dir D]
+//   fly --design FILE --site NAME --seconds T [--warp LEVEL] [--throttle P] [--stage] [--data-dir D]
 // The flight scene's objects are built as in the game (solar system, flight driver, telemetry,
 // background spacecraft), the design is launched at the site onto a launch pad, and the frames
 // run at a fixed 0.02 s: first the 2 s before the driver starts, then T seconds of game time, at
 // the time-warp level LEVEL (0 to 6; 0 is normal time) asked for in every frame. Prints the
-// focused spacecraft's state as JSON. There is no persistent world behind the design, so none is
+// focused spacecraft's state as JSON. --throttle sets the throttle control (0 to 100, with its
+// switch on) and --stage fires the lowest stage as the driver starts, so engines of that stage
+// light and burn for the rest of the flight. The player's messages (engine ignition, separation,
+// ...) are listed by their translation keys. There is no persistent world behind the design, so none is
 // saved; the design copy is written into the data root's world folder as a launch writes it.
 #include <chrono>
 #include <cmath>
@@ -13,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/tool/ToolCommands.h"
@@ -22,11 +26,13 @@
 #include "engine/platform/Paths.h"
 #include "engine/render/Material.h"
 #include "game/content/PartsCatalogue.h"
+#include "game/flight/ControlState.h"
 #include "game/flight/PartGravity.h"
 #include "game/flight/RocketManagement.h"
 #include "game/flight/Telemetry.h"
 #include "game/scenes/FlightSceneObjects.h"
 #include "game/vehicle/DesignRecord.h"
+#include "game/vehicle/Part.h"
 #include "game/world/CallScene.h"
 #include "game/world/WorldManager.h"
 
@@ -34,7 +40,8 @@ namespace orvanta::tool {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: orvanta-tool fly --design FILE --site NAME --seconds T [--warp LEVEL] [--data-dir D]";
+    "usage: orvanta-tool fly --design FILE --site NAME --seconds T [--warp LEVEL] [--throttle P] [--stage] "
+    "[--data-dir D]";
 constexpr double kFrame = 0.02;  // s
 
 int BadArguments(const std::string& message) {
@@ -51,21 +58,58 @@ engine::Json Number(double value) {
     return value > 0 ? "Infinity" : "-Infinity";
 }
 
+// The lowest stage of a vehicle: among its direct children with two or more states that were
+// never activated and can be staged, the lowest one's kind, and every part of that kind within
+// 0.3 m of its height. Each takes its next state.
+int FireLowestStage(engine::GameObject& vehicle) {
+    const Part* lowest = nullptr;
+    float lowestY = 1000.0f;
+    for (const engine::Transform* child : vehicle.transform().children()) {
+        const Part* part = child->gameObject().GetComponent<Part>();
+        if (part && part->numberOfStates >= 2 && part->neverActivated && part->stageable &&
+            child->localPosition().y < lowestY) {
+            lowest = part;
+            lowestY = child->localPosition().y;
+        }
+    }
+    if (!lowest) return 0;
+    const std::string kind = lowest->gameObject().name();
+    int fired = 0;
+    for (engine::Transform* child : vehicle.transform().children()) {
+        Part* part = child->gameObject().GetComponent<Part>();
+        if (part && part->numberOfStates >= 2 && child->gameObject().name() == kind &&
+            std::fabs(child->localPosition().y - lowestY) < 0.3f) {
+            part->AdvanceState();
+            ++fired;
+        }
+    }
+    return fired;
+}
+
 }  // namespace
 
 int Fly(const std::vector<std::string>& args) {
     std::map<std::string, std::string> options;
-    for (size_t i = 0; i < args.size(); i += 2) {
+    bool stage = false;
+    for (size_t i = 0; i < args.size();) {
         const std::string& key = args[i];
-        if (key != "--design" && key != "--site" && key != "--seconds" && key != "--warp" && key != "--data-dir")
+        if (key == "--stage") {  // a switch without a value
+            stage = true;
+            ++i;
+            continue;
+        }
+        if (key != "--design" && key != "--site" && key != "--seconds" && key != "--warp" && key != "--throttle" &&
+            key != "--data-dir")
             return BadArguments("unknown option " + key);
         if (i + 1 >= args.size()) return BadArguments(key + " needs a value");
         options[key.substr(2)] = args[i + 1];
+        i += 2;
     }
     for (const char* required : {"design", "site", "seconds"})
         if (!options.count(required)) return BadArguments(std::string("--") + required + " is missing");
     double seconds = 0.0;
     int warp = 0;
+    float throttle = 0.0f;
     try {
         size_t used = 0;
         seconds = std::stod(options["seconds"], &used);
@@ -76,8 +120,13 @@ int Fly(const std::vector<std::string>& args) {
             if (used != options["warp"].size() || warp < 0 || warp > 6)
                 return BadArguments("--warp " + options["warp"] + ": not a level from 0 to 6");
         }
+        if (options.count("throttle")) {
+            throttle = std::stof(options["throttle"], &used);
+            if (used != options["throttle"].size() || !(throttle >= 0.0f && throttle <= 100.0f))
+                return BadArguments("--throttle " + options["throttle"] + ": not a setting from 0 to 100");
+        }
     } catch (const std::exception&) {
-        return BadArguments("--seconds and --warp take numbers");
+        return BadArguments("--seconds, --warp and --throttle take numbers");
     }
     if (options.count("data-dir")) engine::Paths::SetDataRoot(options["data-dir"]);
 
@@ -96,6 +145,16 @@ int Fly(const std::vector<std::string>& args) {
     const FlightSceneObjects objects = AddFlightSceneObjects(world, canvas);
     std::string lost;
     RocketManagement::sceneHooks.lossReport = [&lost](const std::string& cause) { lost = cause; };
+    // The player's messages have no screen here: they are listed in the output, as keys.
+    std::vector<std::string> messages;
+    FlightSceneHooks& scene = RocketManagement::sceneHooks;
+    scene.fadeText = scene.fadeTextCheckMark = [&messages](std::string_view key) { messages.emplace_back(key); };
+    scene.fadeText2 = [&messages](std::string_view a, std::string_view b) {
+        messages.push_back(std::string(a) + " " + std::string(b));
+    };
+    scene.fadeText3 = [&messages](std::string_view a, std::string_view b, std::string_view c) {
+        messages.push_back(std::string(a) + " " + std::string(b) + " " + std::string(c));
+    };
     engine::GameObject* root = LaunchDesign(world, design.value(), options["site"], 1);
     if (!root) {
         std::fprintf(stderr, "orvanta-tool fly: \"%s\" cannot be launched at \"%s\" (see the log)\n",
@@ -106,6 +165,8 @@ int Fly(const std::vector<std::string>& args) {
 
     const auto began = std::chrono::steady_clock::now();
     while (!RocketManagement::safeForPhysics && !world.quitting()) world.Step(kFrame);
+    RocketControllerState::SetThrottle(throttle, true);
+    const int fired = stage ? FireLowestStage(*root) : 0;
     double flown = 0.0, simulated = 0.0;
     const int frames = static_cast<int>(std::llround(seconds / kFrame));
     for (int i = 0; i < frames && vehicle.get() && !vehicle->isBeingDestroyed(); ++i) {
@@ -138,6 +199,9 @@ int Fly(const std::vector<std::string>& args) {
         out["apoapsis"] = Number(body->OE.Apoapsis);
         out["periapsis"] = Number(body->OE.Periapsis);
     }
+    out["throttle"] = throttle;
+    out["parts_staged"] = fired;
+    out["messages"] = messages;
     out["game_seconds"] = flown;
     out["simulated_seconds"] = simulated;
     out["real_seconds"] = real;

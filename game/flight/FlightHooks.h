@@ -40,6 +40,9 @@ struct FlightSceneHooks {
     // One fade text of the translation of a key; of two keys joined by a space.
     std::function<void(std::string_view key)> fadeText;
     std::function<void(std::string_view key1, std::string_view key2)> fadeText2;
+    // Three keys joined by spaces; one key with the check mark beside it.
+    std::function<void(std::string_view key1, std::string_view key2, std::string_view key3)> fadeText3;
+    std::function<void(std::string_view key)> fadeTextCheckMark;
     // The loss report of the focused vehicle, with its cause ("soil", "spacecraft", "void", ...).
     std::function<void(const std::string& cause)> lossReport;
     // The end-of-flight report after a successful flight.
@@ -56,6 +59,12 @@ struct FlightSceneHooks {
     void FadeText2(std::string_view key1, std::string_view key2) const {
         if (fadeText2) fadeText2(key1, key2);
     }
+    void FadeText3(std::string_view key1, std::string_view key2, std::string_view key3) const {
+        if (fadeText3) fadeText3(key1, key2, key3);
+    }
+    void FadeTextCheckMark(std::string_view key) const {
+        if (fadeTextCheckMark) fadeTextCheckMark(key);
+    }
     bool GamePaused() const { return gamePaused && gamePaused(); }
     float PlayTime() const { return playTime ? playTime() : 0.0f; }
 };
@@ -68,8 +77,19 @@ struct FlightControlHooks {
     std::function<void(const engine::Vector3& at)> explosion;
     std::function<void(const engine::Vector3& at)> smallExplosion;
 
+    // The controller recomputes the next stage (after a separation changed the vehicle).
+    std::function<void()> findNextStage;
+    // Shakes the flight camera by this amount.
+    std::function<void(float amount)> cameraShake;
+
     void UnsetTarget(bool withMessage) const {
         if (unsetTarget) unsetTarget(withMessage);
+    }
+    void FindNextStage() const {
+        if (findNextStage) findNextStage();
+    }
+    void CameraShake(float amount) const {
+        if (cameraShake) cameraShake(amount);
     }
 };
 

@@ -2,12 +2,21 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/flight/ControlState.h"
+#include "game/flight/PartGravity.h"
+#include "game/flight/RocketManagement.h"
 #include "game/vehicle/Part.h"
+#include "game/vehicle/PartHooks.h"
 #include "game/vehicle/Utility.h"
 
 namespace orvanta {
@@ -26,7 +35,139 @@ Above Locate(const engine::Transform& separator, const engine::Transform& other)
     return {p, p.y > 0.0f && std::fabs(p.x) + std::fabs(p.z) < 0.1f};
 }
 
+constexpr float kShake = 5.0f;
+constexpr float kHalvesGone = 250.0f;  // m: the fairing part goes when its first half is this far out
+
+// The vehicle a part belongs to now (a split may have moved it to another).
+engine::GameObject* VehicleRoot(const engine::Component& part) {
+    engine::Transform* root = part.transform().parent();
+    return root ? &root->gameObject() : nullptr;
+}
+
+// The ids a part is attached to, from the last to the first, copied: the loop body detaches.
+std::vector<int32_t> LastToFirst(const Part& part) { return {part.id_connected.rbegin(), part.id_connected.rend()}; }
+
+// Splits the vehicle where it fell apart; the vehicles it became, the given one first.
+std::vector<engine::GameObject*> Split(engine::GameObject& vehicle) {
+    const FlightWorldHooks& hooks = RocketManagement::worldHooks;
+    if (!hooks.rearrangeSpacecraft) return {&vehicle};
+    return hooks.rearrangeSpacecraft(vehicle);
+}
+
+void Effects(const engine::Ref<engine::AudioSource>& audio, std::string_view message) {
+    if (engine::AudioSource* source = audio.get()) source->Play();
+    RocketManagement::controlHooks.CameraShake(kShake);
+    RocketManagement::controlHooks.FindNextStage();
+    RocketManagement::sceneHooks.FadeTextCheckMark(message);
+}
+
 }  // namespace
+
+void StageSeparator::Start() {
+    vab = GetComponent<Part>();
+    audio = GetComponent<engine::AudioSource>();
+    alreadySeparated = vab && vab->currentState == 1;
+    AdaptFairing();
+}
+
+void StageSeparator::Update() {
+    if (PartHooks::InAssemblyBuilding() || alreadySeparated) return;
+    if (vab && vab->currentState == 1) Separate();
+}
+
+void StageSeparator::Separate() {
+    Part* self = vab ? vab.get() : GetComponent<Part>();
+    engine::GameObject* vehicle = VehicleRoot(*this);
+    if (!self || !vehicle) return;
+    for (const int32_t id : LastToFirst(*self)) {
+        engine::GameObject* other = Utility::idFindInsideSC(id, vehicle->transform());
+        if (!other) continue;
+        const engine::Vector3 seen = transform().InverseTransformPoint(other->transform().position()).normalized();
+        if (engine::Vector3::Dot(seen, disconnectDirection) > 0.0f) Utility::idDisconnect(gameObject(), *other);
+    }
+    const engine::Vector3 away = transform().rotation() * disconnectDirection;
+    for (engine::GameObject* piece : Split(*vehicle))
+        if (piece && piece != VehicleRoot(*this)) piece->transform().setPosition(piece->transform().position() + away * 0.01f);
+    Effects(audio, "fadetext.stageseparated");
+    if (engine::GameObject* kept = VehicleRoot(*this))
+        if (PartGravity* body = kept->GetComponent<PartGravity>())
+            body->fixVelocity += engine::DoubleVector3(-away) *
+                                 (static_cast<double>(DisconnectImpulse) / (static_cast<double>(body->totalMass) + 1000.0));
+    alreadySeparated = true;
+    setEnabled(false);
+}
+
+void Fairing::Start() {
+    vab = GetComponent<Part>();
+    audio = GetComponent<engine::AudioSource>();
+    alreadySeparated = vab && vab->currentState == 1;
+}
+
+void Fairing::Update() {
+    Part* self = vab.get();
+    if (PartHooks::InAssemblyBuilding() || !self || self->currentState != 1) return;
+    if (!alreadySeparated) Separate(false);
+    if (transform().childCount() < 2) return;
+    engine::Transform& halves = transform().GetChild(1);
+    if (halves.childCount() < 2) return;
+    const float step = DisconnectVelocity * engine::Time::deltaTime() * RocketManagement::SimulationTime;
+    engine::Transform& first = halves.GetChild(0);
+    engine::Transform& second = halves.GetChild(1);
+    first.setLocalPosition(first.localPosition() + engine::Vector3{0.0f, 0.0f, step});
+    second.setLocalPosition(second.localPosition() - engine::Vector3{0.0f, 0.0f, step});
+    if (first.localPosition().z > kHalvesGone) world().Destroy(gameObject());
+}
+
+void Fairing::Separate(bool inducedSeparation) {
+    Part* self = vab ? vab.get() : GetComponent<Part>();
+    engine::GameObject* vehicle = VehicleRoot(*this);
+    if (!self || !vehicle) return;
+    alreadySeparated = true;  // before the joined pieces, which come back to this one
+    if (transform().childCount() > 0)
+        if (engine::Collider* collider = transform().GetChild(0).gameObject().GetComponent<engine::Collider>())
+            collider->setEnabled(false);
+    for (const int32_t id : LastToFirst(*self)) {
+        engine::GameObject* root = VehicleRoot(*this);
+        engine::GameObject* other = root ? Utility::idFindInsideSC(id, root->transform()) : nullptr;
+        if (!other) continue;
+        Fairing* piece = other->GetComponent<Fairing>();
+        if (!piece) {
+            Utility::idDisconnect(gameObject(), *other);
+            continue;
+        }
+        Part* otherPart = other->GetComponent<Part>();
+        if (otherPart && otherPart->currentState == 0 && !piece->alreadySeparated) {
+            otherPart->currentState = 1;
+            otherPart->neverActivated = false;
+            if (!piece->vab) piece->vab = otherPart;
+            piece->Separate(true);
+        }
+    }
+    if (engine::GameObject* root = VehicleRoot(*this)) Split(*root);
+    Effects(audio, "fadetext.fairingseparated");
+    if (!inducedSeparation)
+        if (engine::GameObject* root = VehicleRoot(*this))
+            if (engine::Rigidbody* body = root->GetComponent<engine::Rigidbody>()) body->setAngularDrag(1000.0f);
+}
+
+void CommandPart::Update() {
+    if (PartHooks::InAssemblyBuilding() ||
+        RocketControllerState::ControlMode == RocketControllerState::ControlModes::RCS)
+        return;
+    engine::GameObject* root = VehicleRoot(*this);
+    if (!root || root != RocketManagement::RocketFocused.get()) return;
+    PartGravity* body = root->GetComponent<PartGravity>();
+    engine::Rigidbody* rb = body ? body->rb.get() : nullptr;
+    if (!rb) return;
+    const float T = Strength(body->totalMass);
+    if (RocketControllerState::PointingMode == RocketControllerState::PointingModes::Off) {
+        const engine::Vector2 j = RocketControllerState::JoystickGyro.normalized();
+        rb->AddRelativeTorque({T * j.y, T * RocketControllerState::YawGyro, -T * j.x});
+    } else if (body->totalVelocity.magnitude() > 8.0) {
+        const engine::Vector3 u = root->transform().up();
+        rb->AddTorque(engine::Vector3::Cross(RocketControllerState::PointingRocketDirection, u) * (2.0f * T));
+    }
+}
 
 void StageSeparator::AdaptFairing() {
     engine::GameObject* shroud = DecouplerFairing.get();

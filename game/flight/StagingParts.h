@@ -1,6 +1,10 @@
 #pragma once
 // The parts whose activation splits a vehicle (stage separator, fairing) and the command part
 // that gives a vehicle its steering torque and marks the parts it can be controlled from.
+//
+// A separator or fairing separates in the frame update after its part's currentState became 1
+// (Part::AdvanceState, from staging or a tap), once: one loaded already separated stays so.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -20,7 +24,6 @@ class MeshRenderer;
 namespace orvanta {
 
 class Part;
-class RocketController;
 
 class StageSeparator : public engine::Component, public PartEvents {
 public:
@@ -34,6 +37,14 @@ public:
     engine::Vector3 disconnectDirection{0.0f, 1.0f, 0.0f};  // in the separator's frame
     engine::Ref<Part> vab;
     bool alreadySeparated = false;
+
+    void Start() override;
+    // Outside the assembly building: separates once its part is in state 1.
+    void Update() override;
+    // Detaches the parts on the disconnectDirection side, splits the vehicle (the far side becomes
+    // a vehicle of its own, named with " (Stage)" appended, moved 0.01 m away) and pushes the
+    // vehicle keeping the separator back by DisconnectImpulse / (its mass + 1000 kg) m/s.
+    void Separate();
 
     // Sizes the separator's ring and rebuilds the interstage shroud up to the nearest part above
     // that can close it, when there is a gap between them.
@@ -52,6 +63,16 @@ public:
     engine::Ref<Part> vab;
     bool alreadySeparated = false;
 
+    void Start() override;
+    // Outside the assembly building, in state 1: separates once, then the two halves (the
+    // children of the part's second child) drift apart along their local z at DisconnectVelocity
+    // in simulated time; the part goes once the first half is 250 m out.
+    void Update() override;
+    // Detaches every part that is not a fairing and opens every fairing piece joined to this one
+    // (each separated as induced), then splits the vehicle. Only the piece opened directly damps
+    // its vehicle's turning (angular drag 1000).
+    void Separate(bool inducedSeparation);
+
     // The two halves follow the part's size (Part::SimpleAdaptFairing) instead of its resizable mesh.
     bool OnResized(Part& part) override;
     void OnPainted(int32_t) override {}
@@ -61,7 +82,11 @@ class CommandPart : public engine::Component {
 public:
     float Torque = 25.0f;                // N*m per kg of vehicle mass
     float MaximumTorque = 10000000.0f;   // N*m
-    engine::Ref<RocketController> hi;    // the flight controller, outside the assembly building
+
+    // The focused vehicle's steering torque, outside the assembly building and docking control.
+    void Update() override;
+    // The torque this frame, N*m, for a vehicle of this mass, min(mass x Torque, MaximumTorque).
+    float Strength(float vehicleMass) const { return std::clamp(vehicleMass * Torque, 0.0f, MaximumTorque); }
 };
 
 // Every stage separator directly under the root adapts its interstage shroud.

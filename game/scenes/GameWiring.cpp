@@ -126,6 +126,10 @@ void WireGameLayers() {
     FlightSceneHooks& scene = RocketManagement::sceneHooks;
     scene.fadeText = [](std::string_view key) { CallScene::GenerateFadeText(key); };
     scene.fadeText2 = [](std::string_view key1, std::string_view key2) { CallScene::GenerateFadeText2(key1, key2); };
+    scene.fadeText3 = [](std::string_view key1, std::string_view key2, std::string_view key3) {
+        CallScene::GenerateFadeText3(key1, key2, key3);
+    };
+    scene.fadeTextCheckMark = [](std::string_view key) { CallScene::GenerateFadeTextCheckMark(key); };
     scene.lossReport = [](const std::string& cause) { CallScene::FailureCause = cause; };
     scene.gamePaused = [] { return CallScene::GamePaused; };
     scene.playTime = [] { return CallScene::playTime; };

@@ -38,6 +38,16 @@ std::shared_ptr<engine::Mesh> MeshOfCollider(const engine::MeshCollider& collide
     return mesh;
 }
 
+int32_t Part::AdvanceState() {
+    if (currentState + 1 < numberOfStates) {
+        ++currentState;
+    } else if (allowReturnStates) {
+        currentState = 0;
+    }
+    if (currentState != 0) neverActivated = false;
+    return currentState;
+}
+
 void Part::Awake() {
     actualMass = Mass;
     if (Depth == 0.0f) Depth = Width;

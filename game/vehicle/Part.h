@@ -101,6 +101,13 @@ public:
     void SimpleAdaptFairing();
     void AdaptShapeUV();
 
+    // The one rule that moves a part's activation state (staging, taps): one state forward; past
+    // the last state back to 0 when allowReturnStates is set, else it stays in its last state.
+    // Any state but 0 marks the part as activated (neverActivated false). The part's behaviours
+    // (engines, separators, fairings, ...) watch currentState and act on the change in their next
+    // frame update; nothing else needs calling. Returns the new state.
+    int32_t AdvanceState();
+
     // At creation: actualMass = Mass, Depth 0 becomes Width, the collider follows the size and,
     // outside the assembly building, child 0 shows the collider's mesh.
     void Awake() override;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
@@ -96,6 +97,38 @@ void pipeManager::updateMass() {
     Part* part = partComponent.get();
     if (!part) return;
     part->actualMass = part->DryMass() + fluidContent.volume * fluidContent.density;
+}
+
+void pipeManager::Share() {
+    Part* own = partComponent.get();
+    if (!own) return;
+    float& V = fluidContent.volume;
+    const float C = own->actualVolume;
+    for (size_t i = 0; i < connectedPipeManagers.size(); ++i) {
+        pipeManager* other = connectedPipeManagers[i].get();
+        if (!other || other == this) continue;
+        const float Ci = connectedTankVolume[i];
+        if (C + Ci <= 0.0f) continue;
+        float& Vi = other->fluidContent.volume;
+        const float total = V + Vi;
+        const float r = total / (C + Ci);
+        // What one gives the other gets, and rounding never leaves either below empty.
+        Vi = std::max(total - r * C, 0.0f);
+        V = total - Vi;
+        other->updateMass();
+    }
+    updateMass();
+}
+
+float pipeManager::Use(std::string_view cm, float FlowRate) {
+    if (fluidContent.chemical_formula != cm || FlowRate == 0.0f) return 0.0f;
+    const float density = fluidContent.density;
+    if (density <= 0.0f) return 0.0f;
+    const float m = fluidContent.volume * density;  // kg left
+    const float delivered = m < 0.0f ? 0.0f : std::min(FlowRate, m);
+    const float drawn = std::min(std::max(delivered * engine::Time::deltaTime(), 0.0f), std::max(m, 0.0f));
+    fluidContent.volume = std::max(fluidContent.volume - drawn / density, 0.0f);
+    return delivered / FlowRate;
 }
 
 void Pipe::Awake() { pipeMeshFilter = GetComponent<engine::MeshFilter>(); }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -104,6 +105,17 @@ public:
     void UpdateConnectedPipeManagers();
     // The part's mass: its dry mass at its current size plus the content's mass.
     void updateMass();
+    // Sharing: brings this node and each node it shares with to one fill ratio, pair by pair in
+    // list order (the pair's contents split in proportion to their capacities), then updates the
+    // masses. Run every frame; allocates nothing.
+    void Share();
+    void Update() override { Share(); }
+    // Draws propellant of formula cm at FlowRate kg/s for this frame: delivers at most the mass
+    // left (a tank holding less than one second of demand delivers a falling share), removes the
+    // delivered mass times the frame time and returns the fraction of the demand met, 0 to 1.
+    // Another formula or a zero demand gives 0 and changes nothing. The part's mass follows at the
+    // next sharing pass.
+    float Use(std::string_view cm, float FlowRate);
 };
 
 // The tube of one pipe, from PointA (the origin) to PointB, both in the owning part's frame.

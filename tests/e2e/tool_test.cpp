@@ -310,7 +310,32 @@ TEST(FlyCommand, ALaunchedDesignStandsOnItsPadAndWaitsUnderWarp) {
     EXPECT_TRUE(std::filesystem::exists(data / "Worlds" / "DefaultWorld" / "SpaceCrafts" / "1.build"));
 }
 
+TEST(FlyCommand, AStagedDesignAtFullThrottleLiftsOffAndClimbs) {
+    const engine::test::TempDir data;
+    const std::string design = std::string(ORVANTA_SOURCE_ASSETS) + "/Rockets/Saves/Sky Hopper.build";
+    auto fly = [&](const std::string& options) {
+        const CommandResult run = Tool("fly --design '" + design + "' --site Alcantara --seconds 10 " + options +
+                                       " --data-dir '" + data.path().string() + "' 2>/dev/null");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_TRUE(engine::Json::accept(run.output)) << run.output;
+        return engine::Json::accept(run.output) ? engine::Json::parse(run.output) : engine::Json::object();
+    };
+    const engine::Json resting = fly("--throttle 100");  // throttle up, but nothing lit
+    const engine::Json launched = fly("--throttle 100 --stage");
+    EXPECT_EQ(resting["state"], "Landed");
+    EXPECT_EQ(resting["parts_staged"], 0);
+    EXPECT_EQ(launched["parts_staged"], 1);  // its one engine
+    EXPECT_EQ(launched["messages"], engine::Json::array({"Engine Medium fadetext.engineignited"}));
+    EXPECT_EQ(launched["state"], "Suborbit");
+    // Ten seconds of a climb at over 1 g net: hundreds of metres up.
+    EXPECT_GT(launched["altitude"].get<double>() - resting["altitude"].get<double>(), 300.0);
+    const engine::Json half = fly("--throttle 50 --stage");
+    EXPECT_LT(half["altitude"].get<double>(), launched["altitude"].get<double>());
+}
+
 TEST(FlyCommand, RefusesBadArgumentsAndUnknownSites) {
+    EXPECT_EQ(Tool("fly --design x.build --site Alcantara --seconds 3 --throttle 101 2>/dev/null").exitCode, 2);
+    EXPECT_EQ(Tool("fly --design x.build --site Alcantara --seconds 3 --throttle full 2>/dev/null").exitCode, 2);
     EXPECT_EQ(Tool("fly --site Alcantara --seconds 3 2>/dev/null").exitCode, 2);
     EXPECT_EQ(Tool("fly --design x.build --site Alcantara --seconds -1 2>/dev/null").exitCode, 2);
     EXPECT_EQ(Tool("fly --design x.build --site Alcantara --seconds 3 --warp 7 2>/dev/null").exitCode, 2);

@@ -65,6 +65,10 @@ public:
         RocketManagement::sceneHooks.fadeText2 = [this](std::string_view a, std::string_view b) {
             texts.push_back(std::string(a) + " " + std::string(b));
         };
+        RocketManagement::sceneHooks.fadeText3 = [this](std::string_view a, std::string_view b, std::string_view c) {
+            texts.push_back(std::string(a) + " " + std::string(b) + " " + std::string(c));
+        };
+        RocketManagement::sceneHooks.fadeTextCheckMark = [this](std::string_view key) { texts.emplace_back(key); };
         RocketManagement::sceneHooks.lossReport = [this](const std::string& cause) { losses.push_back(cause); };
         RocketManagement::sceneHooks.goToRocketsPlanner = [this] { ++plannerOpened; };
         RocketManagement::sceneHooks.missionSuccessfulWindow = [this] { ++reports; };
