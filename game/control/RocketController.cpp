@@ -160,6 +160,7 @@ void RocketController::Update() {
         FindNextStage();
     }
     ShowControls(vehicle && body);
+    ShowTarget();
     if (!vehicle || !body) return;
     PointingDirection(*body);
 
@@ -175,7 +176,6 @@ void RocketController::Update() {
     }
     FollowControlMode(*vehicle, *body);
     KeyboardThrottle();
-    ShowTarget();
 }
 
 void RocketController::ShowControls(bool withVehicle) {
@@ -426,8 +426,10 @@ void RocketController::ChangeViewMode() {
     ViewMode = ViewMode == ViewModes::Map ? ViewModes::Rocket : ViewModes::Map;
     const bool map = ViewMode == ViewModes::Map;
     if (engine::Transform* camera = Camera()) camera->gameObject().SetActive(!map);
-    for (const char* name : {"MapPlanets", "Orvanta_OrbitalUIElements", "SpacecraftSearch"})
-        if (GameObject* o = world().Find(name)) o->SetActive(map);
+    // Hidden objects too: the map's are hidden while the rocket view is on.
+    for (const auto& object : world().objects())
+        for (const char* name : {"MapPlanets", "Orvanta_OrbitalUIElements", "SpacecraftSearch"})
+            if (object->name() == name && !object->isBeingDestroyed()) object->SetActive(map);
 }
 
 // --- staging ---------------------------------------------------------------------------------

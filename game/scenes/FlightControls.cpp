@@ -158,7 +158,7 @@ void AddStageButton(engine::World& world, GameObject& canvas, RocketController& 
     icon.setRaycastTarget(false);
     GameObject& count = MakeElement(world, "StageCount", stage.transform(), {0.0f, 0.5f}, {1.0f, 0.5f},
                                     {0.0f, 0.5f}, {78.0f, 8.0f}, {-84.0f, 64.0f}).gameObject();
-    FillLabel(world, count, "Count", 28, TextAnchor::MiddleCenter, {});
+    AddLabel(count, 28, menu::kInk, TextAnchor::MiddleCenter, true);
     GameObject& word = MakeElement(world, "StageWord", stage.transform(), {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f},
                                    {0.0f, 4.0f}, {-8.0f, 34.0f}).gameObject();
     KeyText(world, word, "flight.stage", "Stage", 18);
@@ -260,7 +260,7 @@ void AddPointing(engine::World& world, GameObject& canvas, RocketController& rc)
                                      {420.0f, 48.0f}, kPanel);
     GameObject& name = MakeElement(world, "TargetName", target.transform(), {0.3f, 0.0f}, {0.66f, 1.0f},
                                    {0.0f, 0.5f}, {}, {}).gameObject();
-    FillLabel(world, name, "Name", 18, TextAnchor::MiddleLeft, {-8.0f, 0.0f});
+    AddLabel(name, 18, menu::kInk, TextAnchor::MiddleLeft, true);
     GameObject& label = MakeElement(world, "TargetWord", target.transform(), {0.0f, 0.0f}, {0.3f, 1.0f},
                                     {0.0f, 0.5f}, {}, {}).gameObject();
     KeyText(world, label, "flight.target", "Target", 16).setAlignment(TextAnchor::MiddleRight);
