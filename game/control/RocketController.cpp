@@ -17,6 +17,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/content/PartIcons.h"
 #include "game/flight/PartBehaviours.h"
 #include "game/flight/PartGravity.h"
 #include "game/flight/RocketManagement.h"
@@ -290,6 +291,7 @@ void RocketController::KeyboardThrottle() {
         setting = slider->value();
     }
     SetThrottle(setting, ThrottleOnOff.get() ? ThrottleOnOff->isOn() : ThrottleOn);
+    if (engine::ui::Text* text = ThrottleText.get()) text->setText(std::to_string(engine::Mathf::RoundToInt(setting)) + "%");
 }
 
 engine::Transform* RocketController::CameraPivot() const {
@@ -362,6 +364,8 @@ void RocketController::ChangeToControlMode(ControlModes cm) {
     engine::Transform* pivot = CameraPivot();
     engine::Transform* camera = Camera();
     engine::Camera* lens = camera ? camera->gameObject().GetComponent<engine::Camera>() : nullptr;
+    // The camera comes back to where it stood in normal flight.
+    if (previous == ControlModes::Normal && cm != ControlModes::Normal && camera) normalCameraPosition_ = camera->localPosition();
     auto zeroCamera = [camera] {
         if (!camera) return;
         camera->setLocalPosition(Vector3::zero());
@@ -383,6 +387,7 @@ void RocketController::ChangeToControlMode(ControlModes cm) {
         zeroCamera();
     } else {
         if (lens) lens->nearClipPlane = 0.3f;
+        if (camera && previous != ControlModes::Normal && normalCameraPosition_) camera->setLocalPosition(*normalCameraPosition_);
         if (body && vehicle) {
             if (previous == ControlModes::RCS && body->mainPart.get()) body->CenterObject(*body->mainPart);
             body->AdjustPosition();
@@ -458,16 +463,25 @@ void RocketController::FindNextStage() {
     }
     GameObject* ui = StageUI.get();
     if (!ui) return;
-    if (ui->transform().childCount() > 0 && partsList && !name.empty()) {
-        const int32_t index = partsList->IndexOf(name);
-        if (auto* icon = ui->transform().GetChild(0).gameObject().GetComponent<engine::ui::Image>();
-            icon && index < static_cast<int32_t>(partsList->PartsSprites.size()))
-            icon->setSprite(partsList->PartsSprites[static_cast<size_t>(index)]);
-    }
+    if (ui->transform().childCount() > 0 && !stageParts.empty())
+        if (auto* icon = ui->transform().GetChild(0).gameObject().GetComponent<engine::ui::Image>())
+            icon->setSprite(StageIcon(*stageParts.back()));
     if (ui->transform().childCount() > 1)
         if (auto* count = ui->transform().GetChild(1).gameObject().GetComponent<engine::ui::Text>())
             count->setText(std::to_string(stageParts.size()) + "x");
     Show(StageUI, !stageParts.empty());
+}
+
+const engine::Sprite& RocketController::StageIcon(const GameObject& part) {
+    const std::string& name = part.name();
+    if (partsList) {
+        const auto index = static_cast<size_t>(partsList->IndexOf(name));
+        if (index < partsList->PartsSprites.size() && partsList->PartsSprites[index].texture)
+            return partsList->PartsSprites[index];
+    }
+    auto found = stageIcons_.find(name);
+    if (found == stageIcons_.end()) found = stageIcons_.emplace(name, MakePartIcon(part)).first;
+    return found->second;
 }
 
 void RocketController::StageRocket() {

@@ -8,7 +8,9 @@
 // throttle while held, Z full throttle, X none. Game controller: the left stick is the joystick
 // (the "Horizontal" and "Vertical" axes), the shoulder buttons (4 and 5) yaw like Q and E, the
 // right stick up and down moves the throttle, button 0 fires the next stage.
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/EventData.h"
 #include "game/flight/ControlState.h"
 
@@ -105,6 +108,7 @@ public:
     engine::Ref<engine::ui::Toggle> ThrottleOnOff;   // the throttle's master switch
     engine::Ref<HandleInput> RocketJoystick;
     engine::Ref<engine::GameObject> ThrottleUI;      // the throttle slider and switch together
+    engine::Ref<engine::ui::Text> ThrottleText;      // the setting in per cent
     engine::Ref<engine::GameObject> ProgradeButton, RetrogradeButton, AutopilotButton, PlanarButton;
     engine::Ref<engine::GameObject> PlanarReadout;   // the planar heading; its text on it
     engine::Ref<engine::ui::Text> PlanarReadoutText;
@@ -172,6 +176,11 @@ private:
     engine::Transform* CameraPivot() const;
     engine::Transform* Camera() const;
 
+    // The stage button's icon of a part kind whose catalogue entry has none, drawn once.
+    const engine::Sprite& StageIcon(const engine::GameObject& part);
+
+    std::map<std::string, engine::Sprite> stageIcons_;
+    std::optional<engine::Vector3> normalCameraPosition_;  // the camera's local position in normal flight
     engine::Ref<engine::GameObject> watchedVehicle_;
     int watchedPartCount_ = -1;
 };

@@ -94,7 +94,7 @@ public:
 
 void AddThrottle(engine::World& world, GameObject& canvas, RocketController& rc) {
     GameObject& group = menu::Panel(world, "ThrottleGroup", canvas.transform(), {0.0f, 0.0f}, {184.0f, 24.0f},
-                                    {104.0f, 320.0f}, kPanel);
+                                    {112.0f, 344.0f}, kPanel);
     rc.ThrottleUI = &group;
     GameObject& title = MakeElement(world, "ThrottleTitle", group.transform(), {0.0f, 1.0f}, {1.0f, 1.0f},
                                     {0.5f, 1.0f}, {0.0f, -6.0f}, {0.0f, 40.0f}).gameObject();
@@ -102,7 +102,7 @@ void AddThrottle(engine::World& world, GameObject& canvas, RocketController& rc)
 
     // The slider runs from the bottom (0) to the top (100).
     GameObject& track = MakeElement(world, "Throttle", group.transform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f},
-                                    {0.0f, 84.0f}, {36.0f, 186.0f}).gameObject();
+                                    {0.0f, 108.0f}, {36.0f, 186.0f}).gameObject();
     auto& slider = track.AddComponent<engine::ui::Slider>();
     AddRoundedPanel(MakeElement(world, "Background", track.transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {},
                                 {}).gameObject(), menu::kWell, true);
@@ -124,26 +124,22 @@ void AddThrottle(engine::World& world, GameObject& canvas, RocketController& rc)
     slider.setWholeNumbers(true);
     rc.Throttle = &slider;
 
-    // The percentage under the slider follows it.
+    // The percentage under the slider.
     GameObject& readout = MakeElement(world, "ThrottlePercent", group.transform(), {0.0f, 0.0f}, {1.0f, 0.0f},
-                                      {0.5f, 0.0f}, {0.0f, 52.0f}, {0.0f, 28.0f}).gameObject();
-    Text& percent = FillLabel(world, readout, "Percent", 18, TextAnchor::MiddleCenter);
-    engine::Ref<Text> percentRef = &percent;
-    auto showPercent = [percentRef](float v) {
-        if (Text* t = percentRef.get()) t->setText(std::to_string(static_cast<int>(v)) + "%");
-    };
-    slider.onValueChanged.AddListener(showPercent);
-    showPercent(slider.value());
+                                      {0.5f, 0.0f}, {0.0f, 76.0f}, {0.0f, 28.0f}).gameObject();
+    rc.ThrottleText = &AddLabel(readout, 18, menu::kInk, TextAnchor::MiddleCenter, true);
 
-    // The master switch, with the engines' word beside its box.
+    // The master switch, with the engines' word under its box.
     GameObject& row = MakeElement(world, "ThrottleSwitch", group.transform(), {0.0f, 0.0f}, {1.0f, 0.0f},
-                                  {0.5f, 0.0f}, {0.0f, 8.0f}, {-8.0f, 40.0f}).gameObject();
-    engine::ui::Toggle& toggle = menu::MakeToggle(world, "ThrottleOnOff", row.transform(), {0.0f, 0.5f}, {0.0f, 0.0f});
+                                  {0.5f, 0.0f}, {0.0f, 6.0f}, {-4.0f, 66.0f}).gameObject();
+    engine::ui::Toggle& toggle = menu::MakeToggle(world, "ThrottleOnOff", row.transform(), {0.5f, 1.0f}, {0.0f, 0.0f});
     toggle.SetIsOnWithoutNotify(RocketController::ThrottleOn);
-    GameObject& word = MakeElement(world, "SwitchWord", row.transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f},
-                                   {44.0f, 0.0f}, {-44.0f, 0.0f}).gameObject();
-    Text& wordText = KeyText(world, word, "flight.engines", "Engines", 13);
-    wordText.setAlignment(TextAnchor::MiddleLeft);
+    GameObject& word = MakeElement(world, "SwitchWord", row.transform(), {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f},
+                                   {0.0f, 0.0f}, {0.0f, 24.0f}).gameObject();
+    Text& wordText = AddLabel(word, 14, menu::kInk, TextAnchor::MiddleCenter, true);
+    wordText.setText("Engines");
+    word.setName("flight.engines");
+    word.setTag("TranslatableText");
     rc.ThrottleOnOff = &toggle;
 }
 
@@ -168,7 +164,7 @@ void AddStageButton(engine::World& world, GameObject& canvas, RocketController& 
 void AddStick(engine::World& world, GameObject& canvas, RocketController& rc) {
     engine::Ref<RocketController> ref = &rc;
     GameObject& joystick = MakeElement(world, "Joystick", canvas.transform(), {1.0f, 0.0f}, {1.0f, 0.0f},
-                                       {1.0f, 0.0f}, {-32.0f, 32.0f}, {256.0f, 256.0f}).gameObject();
+                                       {1.0f, 0.0f}, {-32.0f, 100.0f}, {256.0f, 256.0f}).gameObject();
     engine::ui::Image& ring = joystick.AddComponent<engine::ui::Image>();
     ring.setSprite(RoundedPanelSprite(126));
     ring.setType(engine::ui::Image::Type::Sliced);
@@ -185,9 +181,9 @@ void AddStick(engine::World& world, GameObject& canvas, RocketController& rc) {
     input.HandleTransform = &handle.transform();
     rc.RocketJoystick = &input;
 
-    // Yaw above the stick, roll to its left, docking translation further left.
+    // Yaw under the stick, roll to its left, docking translation further left.
     GameObject& yaw = MakeElement(world, "YawButtons", canvas.transform(), {1.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 0.0f},
-                                  {-32.0f, 300.0f}, {256.0f, 52.0f}).gameObject();
+                                  {-32.0f, 32.0f}, {256.0f, 52.0f}).gameObject();
     HoldButton<YawButton>(world, "YawLeft", yaw.transform(), {0.0f, 0.5f}, {}, "flight.yawleft", "Yaw left").yaw = 1;
     HoldButton<YawButton>(world, "YawRight", yaw.transform(), {1.0f, 0.5f}, {}, "flight.yawright", "Yaw right").yaw = -1;
     rc.YawButtons = &yaw;
@@ -227,10 +223,10 @@ void AddPointing(engine::World& world, GameObject& canvas, RocketController& rc)
     GameObject& retrograde = button("RetrogradeButton", 164.0f, kRed, [ref] {
         if (RocketController* c = ref.get()) c->PointRocket(0);
     });
-    GameObject& autopilot = button("AutopilotButton", 328.0f, kGreen, Call(ref, &RocketController::SwitchAutopilot));
+    GameObject& autopilot = button("AutopilotButton", 492.0f, kGreen, Call(ref, &RocketController::SwitchAutopilot));
     // The planar button: child 0 its look while free steering is chosen, child 1 while level
     // flight is.
-    GameObject& planar = ControlButton(world, "PlanarButton", row.transform(), {0.0f, 0.5f}, {492.0f, 0.0f},
+    GameObject& planar = ControlButton(world, "PlanarButton", row.transform(), {0.0f, 0.5f}, {328.0f, 0.0f},
                                        {156.0f, 52.0f}, kUnlit, Call(ref, &RocketController::SwitchPlanar));
     Face(world, planar, "Free", kUnlit);
     Face(world, planar, "Lit", kOrange).SetActive(false);
