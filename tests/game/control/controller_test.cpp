@@ -11,7 +11,6 @@
 
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputBackend.h"
 #include "engine/input/InputState.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Slider.h"
@@ -25,6 +24,7 @@
 #include "game/vehicle/Part.h"
 #include "tests/game/flight/FlightFixture.h"
 #include "tests/game/vehicle/VehicleFixture.h"
+#include "tests/support/FedInput.h"
 #include "tests/support/LogCapture.h"
 
 namespace orvanta {
@@ -35,18 +35,6 @@ using engine::KeyCode;
 using Modes = RocketController::ControlModes;
 using Pointing = RocketController::PointingModes;
 constexpr float kPi = std::numbers::pi_v<float>;
-
-// Input the test writes, delivered at the start of the next frame.
-class FedInput final : public engine::InputBackend {
-public:
-    std::function<void(engine::InputState&)> next;
-
-protected:
-    void Poll(engine::InputState& state) override {
-        if (next) next(state);
-        next = nullptr;
-    }
-};
 
 Part& AddPart(GameObject& root, const std::string& name, float y, int32_t states, bool stageable = true,
               bool allowReturn = false) {
@@ -94,7 +82,7 @@ protected:
     bool Said(const std::string& key) const { return log.contains(TranslationManager::Text(key)); }
 
     test::FlightScene f;
-    FedInput input;
+    engine::test::FedInput input;
     engine::test::LogCapture log;
     RocketController* rc = nullptr;
 };
