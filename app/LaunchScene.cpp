@@ -19,10 +19,13 @@
 #include "engine/render/RenderSettings.h"
 #include "game/content/PartsCatalogue.h"
 #include "game/content/SolarSystem.h"
+#include "game/control/ActivatePart.h"
+#include "game/control/RocketController.h"
 #include "game/scenes/MenuKit.h"
 #include "game/flight/PartGravity.h"
 #include "game/flight/RocketManagement.h"
 #include "game/orbits/CelestialBody.h"
+#include "game/scenes/FlightControls.h"
 #include "game/scenes/FlightSceneObjects.h"
 #include "game/scenes/SceneServices.h"
 #include "game/surface/AtmosphereScattering.h"
@@ -144,6 +147,10 @@ void BuildLaunchScene(engine::World& world) {
     generator.partsList = catalogue;
     generator.pl = &SolarSystemCatalogue();
     SpacecraftThumb& thumbs = MakeSpacecraftThumbCamera(world);
+
+    // The flight controls: the controller on "Spacecrafts" with its interface, and tapping parts.
+    RocketController& controller = AddFlightControls(world, canvas, spacecrafts, catalogue);
+    world.CreateGameObject("ActivatePart").AddComponent<ActivatePart>().rc = &controller;
 
     engine::ui::Button& quicksave = CornerButton(world, canvas, "QuicksaveButton", "pause.quicksave", 0);
     engine::ui::Button& loadQuicksave = CornerButton(world, canvas, "LoadQuicksaveButton", "pause.loadquicksave", 1);

@@ -1,5 +1,6 @@
 #include "game/scenes/FlightSceneObjects.h"
 
+#include <optional>
 #include <string>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "game/content/LaunchSites.h"
 #include "game/content/SolarSystem.h"
+#include "game/control/CameraFocus.h"
 #include "game/control/RocketController.h"
 #include "game/flight/PartGravity.h"
 #include "game/flight/RocketManagement.h"
@@ -32,19 +34,32 @@
 namespace orvanta {
 namespace {
 
-// Keeps the camera focus on the focused vehicle, after the frame's updates moved it, upright
-// over the planet below it, so the camera looks at the vehicle across its horizon.
+// Keeps the camera focus on what the control mode follows (CameraFocusFor), after the frame's
+// updates moved it: in normal flight the vehicle, upright over the planet below it, so the camera
+// looks at the vehicle across its horizon.
 class FollowFocusedVehicle : public engine::Component {
 public:
+    void Start() override {
+        if (transform().childCount() > 0) pivotRest_ = transform().GetChild(0).localRotation();
+    }
+
     void LateUpdate() override {
         const engine::GameObject* focused = RocketManagement::RocketFocused.get();
-        if (!focused) return;
-        transform().setPosition(focused->transform().position());
-        if (const PartGravity* body = focused->GetComponent<PartGravity>())
-            if (body->position.magnitude() > 0.0)
-                transform().setRotation(
-                    engine::Quaternion::FromToRotation(engine::Vector3::up(), body->position.normalized().toVector3()));
+        const PartGravity* body = focused ? focused->GetComponent<PartGravity>() : nullptr;
+        if (!body) return;
+        const engine::Vector3 planetCentre = focused->transform().position() - body->position.toVector3();
+        const std::optional<CameraFocusPose> pose = CameraFocusFor(*focused, *body, planetCentre);
+        if (!pose) return;
+        transform().setPosition(pose->position);
+        if (pose->rotation) transform().setRotation(*pose->rotation);
+        if (transform().childCount() == 0) return;
+        engine::Transform& pivot = transform().GetChild(0);
+        if (pose->pivotRotation) pivot.setRotation(*pose->pivotRotation);
+        else if (RocketController::ControlMode == RocketController::ControlModes::Normal) pivot.setLocalRotation(pivotRest_);
     }
+
+private:
+    engine::Quaternion pivotRest_;
 };
 
 engine::GameObject& Element(engine::World& world, const std::string& name, engine::GameObject& parent, float x, float y,

@@ -13,7 +13,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
-#include "engine/input/InputBackend.h"
 #include "engine/platform/Paths.h"
 #include "engine/ui/Canvas.h"
 #include "game/locale/CSVAsset.h"
@@ -22,23 +21,14 @@
 #include "game/ui/GamePictures.h"
 #include "game/ui/MessageTemplates.h"
 #include "game/world/CallScene.h"
+#include "tests/support/FedInput.h"
 #include "tests/support/TempDir.h"
 
 namespace orvanta::test {
 
 namespace fs = std::filesystem;
 
-// Input that the test writes, delivered at the start of the next frame.
-class FedInput final : public engine::InputBackend {
-public:
-    std::function<void(engine::InputState&)> next;
-
-protected:
-    void Poll(engine::InputState& state) override {
-        if (next) next(state);
-        next = nullptr;
-    }
-};
+using engine::test::FedInput;
 
 inline void WriteFile(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
