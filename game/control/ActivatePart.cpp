@@ -66,7 +66,7 @@ void ActivatePart::ActivateSelectedPart(engine::GameObject& part) {
         if (body) body->mainDrivingPart = &part.transform();
         if (RocketController* c = rc.get()) c->ChangeToControlMode(RocketController::ControlModes::Driving);
     } else if (p && p->numberOfStates >= 2) {
-        AdvancePartState(*p);
+        p->AdvanceState();
         engine::Input::HapticPulse();
     }
     if (RocketController* c = rc.get()) c->FindNextStage();

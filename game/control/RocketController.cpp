@@ -70,13 +70,6 @@ bool AtNormalRate() { return RocketManagement::SimulationTime == 1.0f; }
 
 }  // namespace
 
-void AdvancePartState(Part& part) {
-    const int32_t next = part.currentState + 1;
-    if (next < part.numberOfStates) part.currentState = next;
-    else if (part.allowReturnStates) part.currentState = 0;
-    if (part.currentState != 0) part.neverActivated = false;
-}
-
 // --- on-screen controls -----------------------------------------------------------------------
 
 void HandleInput::Update() {
@@ -491,7 +484,7 @@ void RocketController::StageRocket() {
     for (const engine::Ref<GameObject>& member : stageParts) {
         GameObject* part = member.get();
         if (!part || !vehicle || part->transform().parent() != &vehicle->transform()) continue;
-        if (Part* p = part->GetComponent<Part>()) AdvancePartState(*p);
+        if (Part* p = part->GetComponent<Part>()) p->AdvanceState();
     }
     FindNextStage();
 }

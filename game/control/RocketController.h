@@ -35,13 +35,8 @@ class Toggle;
 
 namespace orvanta {
 
-class Part;
 class PartGravity;
 class PartsList;
-
-// Advances a part's activation state by one: the next state while there is one, then back to 0
-// for parts that may return, or the last state kept. A state other than 0 marks it activated.
-void AdvancePartState(Part& part);
 
 // The on-screen yaw buttons' command, -1, 0 or +1.
 class RocketGiro {

@@ -87,26 +87,6 @@ protected:
     RocketController* rc = nullptr;
 };
 
-TEST(PartStateTest, StatesAdvanceAndEitherCycleBackOrStayLast) {
-    struct Case {
-        int32_t states;
-        bool allowReturn;
-        std::vector<int32_t> afterEachTap;
-    };
-    for (const Case& c : {Case{3, true, {1, 2, 0, 1}}, Case{3, false, {1, 2, 2, 2}}, Case{1, true, {0, 0}},
-                          Case{2, false, {1, 1}}}) {
-        engine::World world;
-        Part& p = world.CreateGameObject("P").AddComponent<Part>();
-        p.numberOfStates = c.states;
-        p.allowReturnStates = c.allowReturn;
-        for (size_t i = 0; i < c.afterEachTap.size(); ++i) {
-            AdvancePartState(p);
-            EXPECT_EQ(p.currentState, c.afterEachTap[i]) << c.states << " states, tap " << i + 1;
-        }
-        EXPECT_EQ(p.neverActivated, c.states < 2) << c.states << " states";
-    }
-}
-
 TEST_F(ControllerTest, BoostersOfOneKindCloserThanThreeTenthsOfAMetreFireTogether) {
     struct Case {
         float gap;  // m between the two boosters' heights
