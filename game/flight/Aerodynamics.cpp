@@ -11,7 +11,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/core/World.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshBuilders.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "game/flight/ControlState.h"
 #include "game/flight/PartGravity.h"
@@ -217,6 +221,21 @@ void Aerodynamics::UpdateReentryMaterial(PartGravity& vehicle) {
         if (auto* renderer = child->GetChild(0).gameObject().GetComponent<engine::Renderer>())
             renderer->setSharedMaterial(vehicle.ReentryMaterial);
     }
+}
+
+engine::GameObject& Aerodynamics::AddMachCone(engine::World& world) {
+    engine::GameObject& cone = world.CreateGameObject("SonicBoom");
+    cone.AddComponent<engine::MeshFilter>(engine::MeshBuilders::Cylinder(0.5f, 1.0f, 32));
+    auto& renderer = cone.AddComponent<engine::MeshRenderer>();
+    renderer.setSharedMaterial(engine::Material::Create("MachCone", {0.85f, 0.9f, 1.0f, 1.0f}));
+    renderer.setEnabled(false);
+    return cone;
+}
+
+std::shared_ptr<engine::Material> Aerodynamics::MakeReentryMaterial() {
+    auto glow = engine::Material::Create("Reentry", engine::Color::white());
+    glow->SetFloat("_Intensity", 0.0f);
+    return glow;
 }
 
 }  // namespace orvanta

@@ -4,8 +4,17 @@
 // heating in the airflow and in sunlight, cooling by radiation (faster with deployed radiators)
 // and the loss of parts that overheat; and the cues of fast flight: the re-entry glow, the Mach
 // cone, the wind and the sonic boom. The vehicle body (PartGravity) runs these passes.
+#include <cstdint>
+#include <memory>
+
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+
+namespace engine {
+class GameObject;
+class Material;
+class World;
+}  // namespace engine
 
 namespace orvanta {
 
@@ -50,6 +59,11 @@ public:
     static void UpdateMachCone(PartGravity& vehicle);
     // Every part's collider shows the vehicle's own heating material.
     static void UpdateReentryMaterial(PartGravity& vehicle);
+
+    // The flight scene's Mach cone "SonicBoom", hidden until a vehicle flies faster than sound.
+    static engine::GameObject& AddMachCone(engine::World& world);
+    // A vehicle's own heating material: the glow over its parts, dark until it flies fast.
+    static std::shared_ptr<engine::Material> MakeReentryMaterial();
 };
 
 }  // namespace orvanta

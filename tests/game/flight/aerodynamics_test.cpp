@@ -9,6 +9,7 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "game/flight/Aerodynamics.h"
 #include "game/vehicle/Part.h"
 #include "tests/game/flight/FlightFixture.h"
@@ -252,6 +253,30 @@ TEST(FastFlight, TheSonicBoomSoundsOnceAtTheSpeedOfSound) {
     }
     EXPECT_EQ(a.booms, 1);
     EXPECT_EQ(330 + firstStep, 339) << "the first step within 5 m/s of 343";
+}
+
+TEST(FastFlight, TheMachConeShowsAboveTheSpeedOfSoundAndOpensWithIt) {
+    Air a;
+    engine::Renderer* cone = a.body().SonicBoom.get();
+    ASSERT_TRUE(cone);
+    struct Case {
+        float speed;
+        bool shown;
+    };
+    for (const Case c : {Case{342.0f, false}, Case{344.0f, true}, Case{686.0f, true}, Case{100.0f, false}}) {
+        a.Place(10000.0, {0.0f, c.speed, 0.0f}, 0.5f);
+        Aerodynamics::UpdateMachCone(a.body());
+        EXPECT_EQ(cone->enabled(), c.shown) << c.speed;
+        if (c.speed == 686.0f) {
+            // Twice the speed of sound: the cone's half-angle is 30 degrees.
+            const float t = std::tan(static_cast<float>(kPi) / 6.0f);
+            EXPECT_NEAR(cone->material().GetFloat("_ExpansionRatio"), 10.0f * t + 1.0f, 1e-4f);
+            EXPECT_NEAR(cone->material().GetFloat("_Transparency"), 0.1f / t, 1e-4f);
+            // Its axis trails behind the vehicle.
+            EXPECT_NEAR(Vector3::Dot(cone->transform().up(), Vector3::down()), 1.0f, 1e-4f);
+            EXPECT_EQ(cone->transform().position(), a.vehicle->transform().position());
+        }
+    }
 }
 
 TEST(FastFlight, TheGlowIsWhiteUpTo300MetresASecondAndOrangeRedFrom600) {

@@ -145,6 +145,33 @@ TEST(Parachute, TooFastOrAtRestTheCanopyIsCutAway) {
     }
 }
 
+TEST(Parachute, AnOpenCanopyFallsAtTheTerminalSpeedOfItsDrag) {
+    // With the parts' own drag and buoyancy taken away, the canopy alone holds the weight:
+    // m g = DragCoefficient v^2, so v = sqrt(m g / DragCoefficient).
+    Flight t(ProbeAndParachute(), "Earth", 2500.0, 10.0);
+    GameObject& chute = PartNamed(*t.vehicle, "Parachute");
+    for (engine::Transform* child : t.vehicle->transform().children()) {
+        Part& part = *child->gameObject().GetComponent<Part>();
+        part.DragCoefficient = 1e-6f;  // enough to give the air's load a direction
+        part.actualVolume = 0.0f;
+    }
+    chute.GetComponent<CustomPartDrag>()->activatedDrag = 1e-6f;
+    chute.GetComponent<Part>()->currentState = 1;
+    t.f.Step();
+    Parachute& p = *chute.GetComponent<Parachute>();
+    p.opened_percentage = 1.0f;
+    t.f.RunFor(10.0);
+    ASSERT_TRUE(p.ParachuteCloth.get());
+    const PartGravity& body = t.body();
+    const CelestialBody& earth = t.f.Body("Earth");
+    const double r = body.position.magnitude();
+    const double g = static_cast<double>(earth.mu()) / (r * r);
+    const double expected = std::sqrt(static_cast<double>(body.rb->mass()) * g / p.DragCoefficient);
+    EXPECT_NEAR(body.totalVelocity.magnitude(), expected, 0.01 * expected);
+    EXPECT_LT(DoubleVector3::Dot(body.totalVelocity, body.position), 0.0) << "still falling";
+    EXPECT_GT(body.parachuteEffect, 0.0f);
+}
+
 // Two vehicles in orbit, each a probe under a docking port; the second also carries a tank fed by
 // a fuel line, and its port is put `gap` m off the first one's, turned so that the two facing
 // directions have the dot product `dot`.
