@@ -35,6 +35,7 @@ uniform float _Transparency;
 out vec4 o_color;
 
 void main() {
-    o_color = vec4(_Color.rgb, clamp(_Transparency, 0.0, 1.0) * (1.0 - v_along));
+    // Faint even when steep: a quarter of _Transparency, thinning out towards the open end.
+    o_color = vec4(_Color.rgb, 0.25 * clamp(_Transparency, 0.0, 1.0) * (1.0 - v_along));
 }
 #endif

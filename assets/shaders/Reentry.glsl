@@ -26,7 +26,7 @@ void main() {
     v_facing = clamp(-dot(normal, flow), 0.0, 1.0);
     vec4 world = u_model * vec4(a_position, 1.0);
     // The lee side is drawn stretched downstream: the glowing wake.
-    world.xyz += flow * (1.0 - v_facing) * 0.6 * clamp(length(flow), 0.0, 1.0);
+    world.xyz += flow * (1.0 - v_facing) * 0.3 * clamp(length(flow), 0.0, 1.0);
     gl_Position = u_viewProj * world;
 }
 #endif
@@ -40,7 +40,7 @@ uniform float _Intensity;
 out vec4 o_color;
 
 void main() {
-    float glow = (0.15 + 0.85 * v_facing * v_facing) * clamp(_Intensity, 0.0, 10.0) * 0.25;
+    float glow = (0.05 + 0.95 * v_facing * v_facing) * clamp(_Intensity, 0.0, 10.0) * 0.25;
     o_color = vec4(_Color.rgb * glow, 1.0);
 }
 #endif
