@@ -17,6 +17,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Log.h"
 #include "engine/render/RenderSettings.h"
+#include "game/flight/Aerodynamics.h"
 #include "game/content/PartsCatalogue.h"
 #include "game/content/SolarSystem.h"
 #include "game/control/ActivatePart.h"
@@ -159,7 +160,7 @@ void BuildLaunchScene(engine::World& world) {
     GameObject& managerObject = world.CreateGameObject("WorldManager");
     auto& manager = managerObject.AddComponent<WorldManager>();
     manager.partsList = catalogue;
-    manager.reentryMaterial = engine::Material::Create("Transparent", Color::clear());
+    manager.reentryMaterial = Aerodynamics::MakeReentryMaterial();
     manager.SpacecraftManager = &spacecrafts;
     manager.ThumbCamera = &thumbs.gameObject();
     manager.LoadQuickSaveButton = &loadQuicksave.gameObject();

@@ -25,6 +25,7 @@
 #include "engine/platform/JsonDocument.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/Material.h"
+#include "game/flight/Aerodynamics.h"
 #include "game/content/PartsCatalogue.h"
 #include "game/flight/ControlState.h"
 #include "game/flight/PartGravity.h"
@@ -141,7 +142,7 @@ int Fly(const std::vector<std::string>& args) {
     engine::GameObject& canvas = world.CreateGameObject("UI");
     auto& manager = world.CreateGameObject("WorldManager").AddComponent<WorldManager>();
     manager.partsList = MakePartsCatalogue(false);
-    manager.reentryMaterial = engine::Material::Create("Transparent", engine::Color::clear());
+    manager.reentryMaterial = Aerodynamics::MakeReentryMaterial();
     const FlightSceneObjects objects = AddFlightSceneObjects(world, canvas);
     std::string lost;
     RocketManagement::sceneHooks.lossReport = [&lost](const std::string& cause) { lost = cause; };

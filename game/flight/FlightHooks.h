@@ -76,6 +76,18 @@ struct FlightControlHooks {
     // The crash effect and the small effect of a lost part, at a scene position.
     std::function<void(const engine::Vector3& at)> explosion;
     std::function<void(const engine::Vector3& at)> smallExplosion;
+    // Airflow and water cues: a splash at a scene position facing a direction, the wind sound's
+    // volume (0 to 0.1), the sonic boom played at full volume, the camera shaken by an amount.
+    std::function<void(const engine::Vector3& at, const engine::Vector3& facing)> splash;
+    std::function<void(float volume)> windVolume;
+    std::function<void()> sonicBoom;
+    std::function<void(float amount)> cameraShake;
+    // Recomputes the next stage after a part went back to the stage list.
+    std::function<void()> findNextStage;
+
+    void CameraShake(float amount) const {
+        if (cameraShake) cameraShake(amount);
+    }
 
     // The controller recomputes the next stage (after a separation changed the vehicle).
     std::function<void()> findNextStage;

@@ -14,6 +14,7 @@ class AudioSource;
 class GameObject;
 class Light;
 class Transform;
+class WheelCollider;
 }  // namespace engine
 
 namespace orvanta {
@@ -34,6 +35,23 @@ public:
     float DragCoefficient = 40.0f;   // no unit: the open canopy's drag coefficient
     float opened_percentage = 0.0f;  // 0 to 1
     engine::Ref<PartGravity> pg;
+
+    static constexpr float kLowOpening = 300.0f;  // m: below this the canopy opens fully
+
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    // Opens the canopy, or refuses in vacuum or too high up (the part goes back to the stage list).
+    void DeployParachute();
+    // Turns the canopy against the flight; too slow or too fast, it is cut away.
+    void ParachuteDirection();
+    // The canopy's braking force on the vehicle, at the parachute.
+    void ParachutePhysics();
+    // Cuts the canopy away for good.
+    void DestroyParachute();
+
+private:
+    bool Deployed() const;
 };
 
 // Part states: 0 free, 1 docked, 2 undock requested. Ports on other vehicles are recognised by
@@ -45,6 +63,22 @@ public:
     engine::Vector3 disconnectDirection{0.0f, 1.0f, 0.0f};  // the way the port faces, own frame
     engine::Ref<Part> vab;
     float dockTimeCounter = 0.0f;  // s since start or the last undocking
+
+    static constexpr float kDockingDistance = 0.5f;   // m between the two ports
+    static constexpr float kFacingDot = -0.99f;       // the ports' directions, nearly opposite
+    static constexpr float kSearchDelay = 5.0f;       // s before a port looks for partners
+    static constexpr float kDockedGap = 0.35f;        // m between docked ports
+
+    void Start() override;
+    void Update() override;
+    // The scene direction the port faces.
+    engine::Vector3 Facing() const;
+    // Joins the other vehicle to this one at the two ports: its parts move over with new ids.
+    void Dock(engine::GameObject& otherSpacecraft, DockingPort& otherDockingPort);
+    // Frees this port and the ports docked to it; the vehicle splits in two.
+    void Undock();
+    // Docks with the first port of another vehicle that is close and faces this one.
+    void CheckOtherSpacecrafts();
 };
 
 class RCS : public engine::Component {
@@ -54,6 +88,10 @@ public:
     float flowRate = 1.0f;  // kg/s of propellant at full thrust
     engine::Ref<engine::AudioSource> audio;
     std::vector<engine::Ref<pipeManager>> FuelSources;
+
+    void Update() override;
+    // FuelSources = the nodes of every part of the vehicle holding "N2H4".
+    void FindFuelSources();
 };
 
 // Moves, turns or scales its objects between a normal and an extended pose with the part state.
@@ -73,6 +111,18 @@ public:
     std::vector<float> refAngles, refPos, refScales;           // work arrays (degrees, m, factors)
     float transitionTime = 0.5f;  // s (0.25 in the assembly building)
     std::vector<float> elapsedTimes;  // s into each object's transition
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OpenPart();
+    void RetractPart();
+    // Every object straight to its target pose.
+    void ApplyInitialTransforms();
+    static float GetAxisValue(const engine::Vector3& vector, int32_t axis);
+
+private:
+    void Aim(bool extended);
 };
 
 // A driven wheel; its physics is a wheel collider on the part's first child.
@@ -85,7 +135,12 @@ public:
     float sideWaysWheelFriction = 1.0f;   // no unit: the wheel collider's sideways grip factor
     float rotationSpeed = 5.0f;           // degrees of the visible wheel per metre rolled
     engine::Ref<engine::Transform> wheelMesh;
-    engine::Ref<RocketController> hi;
+    engine::Ref<RocketController> hi;  // unused: the controller's commands are read from its state
+
+    void Start() override;
+    void Update() override;
+    // The drawn wheel takes the collider's pose.
+    void ApplyLocalPositionToVisuals(const engine::WheelCollider& collider);
 };
 
 class StaticWheel : public engine::Component {
@@ -93,6 +148,8 @@ public:
     float rotationVelocity = 0.0f;  // degrees per second of the visible wheel
     float rotationSpeed = 5.0f;     // degrees of the visible wheel per metre rolled
     engine::Ref<engine::Transform> wheelMesh;
+
+    void Update() override;
 };
 
 class Lamp : public engine::Component {
@@ -104,6 +161,15 @@ public:
     float targetIntensity = 0.0f;    // the light's intensity (engine::Light, no unit) aimed at
     float currentIntensity = 0.0f;   // the light's intensity now
     float intensityVelocity = 0.0f;  // intensity per second, the smoothing's rate of change
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void TurnOnLamp();
+    void TurnOffLamp();
+
+private:
+    void FollowState();
 };
 
 }  // namespace orvanta

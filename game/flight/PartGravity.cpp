@@ -14,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Log.h"
+#include "game/flight/Aerodynamics.h"
 #include "game/flight/ControlState.h"
 #include "game/flight/PartBehaviours.h"
 #include "game/flight/RocketManagement.h"
@@ -70,6 +71,7 @@ void PartGravity::Start() {
     if (engine::GameObject* universe = world().Find("Orvanta_Universe")) Universe = universe;
     if (engine::GameObject* sun = world().Find("the Sun")) sunTransform = &sun->transform();
     MeasureAltitude();
+    Aerodynamics::UpdateReentryMaterial(*this);
     FindMainDockingPort();
     const CelestialBody* body = celestialBody.get();
     inAtmosphereLastFrame = body && Altitude < body->AtmosphereHeight && body->HasAtmosphere;
@@ -81,6 +83,7 @@ void PartGravity::Update() {
     if (!IsFocused() && hasLanded && speed < 2.0) state = kLanded;
     celestialBody = NearestBody();
     parachuteEffect /= 2.0f;
+    Aerodynamics::UpdateMachCone(*this);
     CalculateMomentOfInertia();
     if (IsFocused()) ThrottlePower = RocketControllerState::ThrottlePower;
     const CelestialBody* body = celestialBody.get();
@@ -135,12 +138,20 @@ void PartGravity::FixedUpdate() {
     CelestialBody* body = NearestBody();
     if (!body || !RocketManagement::safeForPhysics || !(RocketManagement::SimulationTime >= 1.0f)) return;
     celestialBody = body;
+    Aerodynamics::UpdateMachCone(*this);
     const bool airborne = Altitude < body->AtmosphereHeight && body->HasAtmosphere;
     AT = airborne ? std::clamp(static_cast<float>((body->AtmosphereHeight + body->OceanRadius - position.magnitude()) /
                                                   body->AtmosphereHeight),
                                0.0f, 1.0f)
                   : 0.0f;
     externalPressure = 0.0f;
+    // Air and water act on the vehicle only at the normal rate of time and under the engine's physics.
+    const engine::Rigidbody* body_ = rb.get();
+    if (airborne && RocketManagement::SimulationTime == 1.0f &&
+        RocketManagement::PhysicsRegime == RocketManagement::PhysicsRegimeTypes::Rigid && body_ &&
+        !body_->isKinematic() && totalVelocity.magnitude() > 0.0)
+        Aerodynamics::RocketFluidDynamics(*this);
+    if (requestedDestroy) return;
     const FlightSceneHooks& scene = RocketManagement::sceneHooks;
     if (airborne && !inAtmosphereLastFrame) {
         scene.FadeText("fadetext.enteredtheatmosphere");
@@ -161,6 +172,13 @@ void PartGravity::FixedUpdate() {
         inStableOrbitLastFrame = false;
     }
     lastVelocity = totalVelocity;
+}
+
+void PartGravity::LateUpdate() {
+    if (!NearestBody() || !RocketManagement::safeForPhysics || !(RocketManagement::SimulationTime >= 1.0f) ||
+        requestedDestroy)
+        return;
+    Aerodynamics::Temperature(*this, engine::Time::deltaTime());
 }
 
 void PartGravity::OnCollisionEnter(const engine::Collision& collision) {

@@ -80,6 +80,8 @@ public:
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
+    // The heating of the parts, after every frame.
+    void LateUpdate() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnCollisionStay(const engine::Collision& collision) override;
 

@@ -21,6 +21,7 @@
 #include "game/content/SolarSystem.h"
 #include "game/control/CameraFocus.h"
 #include "game/control/RocketController.h"
+#include "game/flight/Aerodynamics.h"
 #include "game/flight/PartGravity.h"
 #include "game/flight/RocketManagement.h"
 #include "game/flight/Telemetry.h"
@@ -106,6 +107,8 @@ FlightSceneObjects AddFlightSceneObjects(engine::World& world, engine::GameObjec
     objects.driver = &spacecrafts.AddComponent<RocketManagement>();
     objects.telemetry = &spacecrafts.AddComponent<Telemetry>();
     objects.hidden = &spacecrafts.AddComponent<HiddenSpacecraftsManager>();
+    // The shock cone of supersonic flight, shown and shaped by the focused vehicle's body.
+    Aerodynamics::AddMachCone(world);
 
     // The read-outs, top left: speed, altitude with its unit and icons, the apsides and the state.
     engine::GameObject& panel = Element(world, "Telemetry", canvas, 16.0f, -16.0f, 260.0f, 200.0f);

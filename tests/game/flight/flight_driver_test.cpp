@@ -110,6 +110,7 @@ TEST(FlightFrames, AboveTheAirTheRigidBodyCarriesWhatIsLeftOverWholeStepsOf200) 
     }
     // Inside the air the frame velocity is zero and the rigid body carries everything.
     test::FlightScene g{test::MakeTestCatalogue()};
+    g.Body("Earth").groundLevelAirDensity = 0.0f;  // an air that does not brake it
     const double r = g.Body("Earth").OceanRadius + 10000.0;
     GameObject& v = g.Vehicle(OneProbe(), g.Record(1, "Earth", "Suborbit", {r, 0.0, 0.0}, {0.0, 0.0, 250.0}), true);
     g.Start();

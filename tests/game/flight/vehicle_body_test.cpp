@@ -31,6 +31,8 @@ struct Drop {
     engine::Ref<GameObject> vehicle;
 
     Drop(const SavedRocket& design, double speed, double height = 0.3, std::function<void(GameObject&)> prepare = {}) {
+        // The impacts are measured without the air's braking.
+        f.Body("Earth").groundLevelAirDensity = 0.0f;
         for (const LaunchLocation& site : GameLaunchSites())
             if (site.name == kDefaultLaunchSite) ground = site.position;
         up = ground.normalized();
