@@ -140,6 +140,17 @@ void FlightDisplay::Update() {
     ShowFuel(SolidFuelInd, fuel.fraction(Solid), fuel.capacity[Solid], false);
     ShowFuel(RCSFuelInd, fuel.fraction(RCS), fuel.capacity[RCS], false);
     ShowHeat(*focused);
+    StackGauges();
+}
+
+void FlightDisplay::StackGauges() {
+    constexpr float kRow = 32.0f;  // px from one shown gauge to the next
+    float y = 0.0f;
+    for (engine::GameObject* g : {LiquidFuelInd.root.get(), SolidFuelInd.root.get(), RCSFuelInd.root.get(), HeatInd.root.get()}) {
+        if (!g || !g->activeSelf()) continue;
+        if (auto* r = g->GetComponent<engine::ui::RectTransform>()) r->setAnchoredPosition({0.0f, y});
+        y -= kRow;
+    }
 }
 
 void FlightDisplay::LateUpdate() {
@@ -348,7 +359,8 @@ FlightDisplay& AddFlightDisplay(engine::World& world, engine::GameObject& canvas
     }
 
     engine::Transform& root = display.transform();
-    engine::GameObject& gauges = Box(world, "Gauges", root, {1.0f, 1.0f}, {1.0f, 1.0f}, {-16.0f, -16.0f}, {300.0f, 150.0f});
+    // Under the telemetry's read-outs at the upper left.
+    engine::GameObject& gauges = Box(world, "Gauges", root, {0.0f, 1.0f}, {0.0f, 1.0f}, {16.0f, -228.0f}, {300.0f, 150.0f});
     d.LiquidFuelInd = Gauge(world, gauges.transform(), "LiquidFuelInd", "display.liquidfuel", "Liquid fuel", 0.0f);
     d.SolidFuelInd = Gauge(world, gauges.transform(), "SolidFuelInd", "display.solidfuel", "Solid fuel", -32.0f);
     d.RCSFuelInd = Gauge(world, gauges.transform(), "RCSFuelInd", "display.rcsfuel", "RCS fuel", -64.0f);

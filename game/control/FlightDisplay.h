@@ -117,6 +117,8 @@ public:
 private:
     void ShowFuel(FuelIndicator& indicator, float fraction, float capacity, bool liquid);
     void ShowHeat(const engine::GameObject& vehicle);
+    // The shown gauges one under the other, without gaps for the hidden ones.
+    void StackGauges();
     void ShowTarget(const PartGravity& focused);
     // The target's scene position, or zero when it cannot be found.
     engine::Vector3 TargetPosition(const PartGravity& focused) const;

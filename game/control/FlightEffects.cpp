@@ -41,21 +41,25 @@ struct Burst {
     bool smoke;
 };
 
-// One particle burst pointing along the parent's up axis.
-void AddBurst(engine::World& world, engine::Transform& parent, const Burst& b, uint64_t seed) {
+// One particle burst pointing along the parent's up axis: kShells systems whose particles fly at
+// different speeds, so the burst fills a volume instead of a thin expanding shell.
+constexpr int kShells = 3;
+
+void AddShell(engine::World& world, engine::Transform& parent, const Burst& b, int shell, uint64_t seed) {
     engine::GameObject& object = world.CreateGameObject(b.name, &parent);
     object.transform().setLocalRotation(engine::Quaternion::Euler(-90.0f, 0.0f, 0.0f));  // forward = up
     auto& p = object.AddComponent<engine::ParticleSystem>();
     p.playOnAwake = false;
     p.Stop();
     p.simulationSpace = engine::ParticleSimulationSpace::World;
-    p.startLifetime = b.lifetime;
-    p.startSpeed = b.speed;
+    const float share = static_cast<float>(shell + 1) / static_cast<float>(kShells);
+    p.startLifetime = b.lifetime * (1.15f - 0.3f * share);
+    p.startSpeed = b.speed * share;
     p.startSize = b.size;
     p.endSizeMultiplier = b.endSize;
     p.coneAngle = b.cone;
     p.gravityModifier = b.gravity;
-    p.maxParticles = b.count;
+    p.maxParticles = std::max(1, b.count / kShells);
     p.startColor = engine::Color::white();
     p.colorOverLifetimeEnabled = true;
     p.colorOverLifetime.SetKeys({{b.start, 0.0f}, {b.middle, 0.3f}, {b.end, 1.0f}},
@@ -64,17 +68,22 @@ void AddBurst(engine::World& world, engine::Transform& parent, const Burst& b, u
     if (b.smoke) p.setSharedMaterial(SmokeMaterial(p));
 }
 
+void AddBurst(engine::World& world, engine::Transform& parent, const Burst& b, uint64_t seed) {
+    for (int shell = 0; shell < kShells; ++shell) AddShell(world, parent, b, shell, seed * kShells + static_cast<uint64_t>(shell));
+}
+
 // The bursts of each kind, sized for scale 1 (a vehicle of kReferenceMass).
 std::vector<Burst> BurstsOf(FlightEffects::Kind kind) {
     using C = engine::Color;
-    const C white(1.0f, 0.97f, 0.85f, 1.0f), yellow(1.0f, 0.78f, 0.25f, 1.0f), orange(1.0f, 0.42f, 0.08f, 1.0f),
-        ember(0.45f, 0.08f, 0.02f, 0.0f), smokeDark(0.16f, 0.15f, 0.14f, 0.85f), smokeGrey(0.38f, 0.36f, 0.34f, 0.55f),
+    // Flames add their light to what is behind, so many overlapping ones must each be faint.
+    const C white(0.7f, 0.62f, 0.45f, 1.0f), yellow(0.55f, 0.36f, 0.1f, 1.0f), orange(0.42f, 0.14f, 0.02f, 1.0f),
+        ember(0.12f, 0.02f, 0.0f, 0.0f), smokeDark(0.16f, 0.15f, 0.14f, 0.85f), smokeGrey(0.38f, 0.36f, 0.34f, 0.55f),
         smokeClear(0.55f, 0.54f, 0.52f, 0.0f);
     switch (kind) {
         case FlightEffects::Kind::Explosion:
-            return {{"Smoke", 70, 5.0f, 9.0f, 7.0f, 3.5f, 85.0f, -0.06f, smokeDark, smokeGrey, smokeClear, true},
-                    {"Flame", 90, 1.1f, 16.0f, 6.0f, 2.2f, 85.0f, -0.15f, yellow, orange, ember, false},
-                    {"Core", 14, 0.45f, 4.0f, 11.0f, 1.6f, 60.0f, 0.0f, white, yellow, ember, false},
+            return {{"Smoke", 72, 5.0f, 12.0f, 6.0f, 3.5f, 50.0f, -0.12f, smokeDark, smokeGrey, smokeClear, true},
+                    {"Flame", 60, 1.1f, 16.0f, 5.0f, 2.2f, 85.0f, -0.15f, yellow, orange, ember, false},
+                    {"Core", 6, 0.45f, 4.0f, 9.0f, 1.6f, 60.0f, 0.0f, white, yellow, ember, false},
                     {"Sparks", 60, 1.6f, 38.0f, 0.7f, 0.3f, 80.0f, 1.0f, white, orange, ember, false}};
         case FlightEffects::Kind::MiniExplosion:
             return {{"Smoke", 40, 4.0f, 6.0f, 4.5f, 3.0f, 80.0f, -0.05f, smokeDark, smokeGrey, smokeClear, true},
@@ -156,15 +165,24 @@ float FlightEffects::CameraDistance(const engine::Vector3& from) const {
     return camera ? engine::Vector3::Distance(camera->transform().position(), from) : 0.0f;
 }
 
+float FlightEffects::VehicleMass(const PartGravity& vehicle) {
+    if (vehicle.totalMass > 0.0f) return vehicle.totalMass;
+    float mass = 0.0f;  // kg
+    for (const engine::Transform* child : vehicle.transform().children())
+        if (const Part* part = child->gameObject().GetComponent<Part>()) mass += part->actualMass;
+    return mass;
+}
+
 void FlightEffects::SpawnCollision(const PartGravity& vehicle, const engine::Vector3& position) {
     float fluidMass = 0.0f;  // kg
     for (const engine::Transform* child : vehicle.transform().children())
         if (const pipeManager* node = child->gameObject().GetComponent<pipeManager>())
             fluidMass += node->fluidContent.volume * 1000.0f;
-    const bool large = fluidMass > vehicle.totalMass / 5.0f;
+    const float mass = VehicleMass(vehicle);
+    const bool large = fluidMass > mass / 5.0f;
     const engine::Vector3 up = vehicle.position.normalized().toVector3();
     Spawn(large ? Kind::Explosion : Kind::MiniExplosion, Explosions(), position,
-          engine::Quaternion::FromToRotation(engine::Vector3::up(), up), vehicle.totalMass / kReferenceMass);
+          engine::Quaternion::FromToRotation(engine::Vector3::up(), up), mass / kReferenceMass);
     if (RocketSoundEffectManager* sounds = rsem.get())
         RocketSoundEffectManager::PlayAt(large ? sounds->ExplosionSound2.get() : sounds->ExplosionSound3.get(),
                                          0.5f - CameraDistance(vehicle.transform().position()) / 1000.0f);

@@ -47,6 +47,8 @@ public:
     // place); a plain medium explosion where there is no vehicle.
     void ExplosionAt(const engine::Vector3& position);
 
+    // kg: the vehicle body's mass, or its parts' before the body has weighed them.
+    static float VehicleMass(const PartGravity& vehicle);
     // The containers, made when missing.
     engine::Transform& Explosions();
     engine::Transform& Splashes();

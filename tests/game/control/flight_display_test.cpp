@@ -248,7 +248,10 @@ TEST(Explosions, TheCrashSpawnsAtTheSlotsPositionSizedByTheVehicleShakesAndIsGon
         engine::Transform& effect = explosions.GetChild(0);
         EXPECT_EQ(effect.gameObject().name(), c.kind);
         EXPECT_EQ(effect.position(), at);
-        EXPECT_NEAR(effect.localScale().x, body.totalMass / 3000.0f, 1e-4f);
+        float mass = 0.0f;  // kg, the parts' own
+        for (engine::Transform* child : s.root.transform().children()) mass += child->gameObject().GetComponent<Part>()->actualMass;
+        ASSERT_GT(mass, 0.0f);
+        EXPECT_NEAR(effect.localScale().x, mass / 3000.0f, 1e-4f * mass / 3000.0f);
         EXPECT_LT(Vector3::Angle(effect.up(), body.position.normalized().toVector3()), 0.1f) << "upright over the planet";
         EXPECT_GT(ParticlesUnder(effect), 0) << "flame and smoke";
         EXPECT_FLOAT_EQ(s.display.CameraShakeComponent->shakeAmount, 10.0f);
