@@ -1,5 +1,6 @@
 #include "app/SceneList.h"
 
+#include "app/FlightDisplayViews.h"
 #include "app/SurfaceScenes.h"
 #include "app/LaunchScene.h"
 #include "app/TitleScene.h"
@@ -19,6 +20,8 @@ void RegisterScenes(engine::SceneManager& scenes) {
     scenes.Register("Launch", {BuildLaunchScene});
     // Views of the planet surfaces, opened with --scene.
     RegisterSurfaceScenes(scenes);
+    // Views of the flight display, opened with --scene.
+    RegisterFlightDisplayViews(scenes);
 }
 
 }  // namespace orvanta

@@ -20,6 +20,7 @@
 #include "game/content/LaunchSites.h"
 #include "game/content/SolarSystem.h"
 #include "game/control/CameraFocus.h"
+#include "game/control/FlightDisplay.h"
 #include "game/control/RocketController.h"
 #include "game/flight/Aerodynamics.h"
 #include "game/flight/PartGravity.h"
@@ -133,6 +134,9 @@ FlightSceneObjects AddFlightSceneObjects(engine::World& world, engine::GameObjec
     engine::GameObject& apoapsis = Element(world, "Apoapsis", stats, 0.0f, -64.0f, 260.0f, 28.0f);
     t.ApoapsisReadout = &apoapsis;
     t.ApoapsisText = &Label(world, "ApoapsisText", apoapsis, 0.0f, 0.0f, 200.0f);
+
+    // The gauges, the target panel, the effects and the sounds of the flight.
+    AddFlightDisplay(world, canvas, objects.camera);
     return objects;
 }
 

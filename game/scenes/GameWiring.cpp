@@ -11,6 +11,7 @@
 #include "game/assembly/ConstructionHandler.h"
 #include "game/content/PartsCatalogue.h"
 #include "game/content/SolarSystem.h"
+#include "game/control/FlightEffects.h"
 #include "game/control/RocketController.h"
 #include "game/flight/PartGravity.h"
 #include "game/flight/RocketManagement.h"
@@ -135,6 +136,12 @@ void WireGameLayers() {
     scene.playTime = [] { return CallScene::playTime; };
     FlightControlHooks& control = RocketManagement::controlHooks;
     control.unsetTarget = [](bool withMessage) { RocketController::UnsetTarget(withMessage); };
+    control.explosion = [](const engine::Vector3& at) {
+        if (FlightEffects* effects = FlightEffects::Current()) effects->ExplosionAt(at);
+    };
+    control.smallExplosion = [](const engine::Vector3& at) {
+        if (FlightEffects* effects = FlightEffects::Current()) effects->SpawnTinyExplosion(at);
+    };
     PlanetManager::flightState = [] {
         return PlanetManager::FlightState{RocketManagement::SimulationTime, RocketManagement::FrameSeconds(),
                                           RocketManagement::RocketFocused.get() != nullptr,

@@ -1,0 +1,135 @@
+#pragma once
+// The flight display: the fuel gauges of the focused vehicle (liquid fuel, solid fuel, thruster
+// propellant), its heat gauge, the target panel with its on-screen marker and direction arrow, and
+// the camera shake that follows the engines and the air. It sits on the flight interface with the
+// flight's effects and sounds (AddFlightDisplay); the speed, altitude and orbit read-outs are the
+// telemetry's.
+//
+// Gauges: a fuel gauge describes only the tanks in use, those of its propellant that are not full,
+// and shows while they hold more than a thousandth of their capacity. The frame a group runs dry
+// the warning beeps once. The heat gauge shows from 30 % of the hottest part's temperature limit
+// up, red above 80 %, with that part's name.
+//
+// Target: a spacecraft (its distance shown, its marker on screen) or a planet (its name only).
+// When the target is more than about 37 degrees off the camera's axis an arrow at the screen's
+// middle points towards it, pushed out up to 400 pixels the further off it is.
+#include <array>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/ProcessState.h"
+#include "engine/core/Object.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+class Transform;
+class World;
+namespace ui {
+class Image;
+class Text;
+}  // namespace ui
+}  // namespace engine
+
+namespace orvanta {
+
+class CameraShake;
+class FlightEffects;
+class PartGravity;
+class RocketSoundEffectManager;
+
+class FlightDisplay : public engine::Component {
+public:
+    struct FuelIndicator {
+        engine::Ref<engine::GameObject> root;
+        engine::Ref<engine::ui::Image> fill;
+        engine::Ref<engine::ui::Text> percent;
+    };
+    struct HeatIndicator {
+        engine::Ref<engine::GameObject> root;
+        engine::Ref<engine::ui::Image> fill;
+        engine::Ref<engine::ui::Text> partName;  // the hottest part
+    };
+    struct TargetPanel {
+        engine::Ref<engine::GameObject> root;
+        engine::Ref<engine::ui::Text> name;
+        engine::Ref<engine::GameObject> distance;  // the read-out, spacecraft targets only
+        engine::Ref<engine::ui::Text> distanceText;
+        engine::Ref<engine::GameObject> marker;    // on the target, anchored at the screen's lower left
+        engine::Ref<engine::GameObject> arrow;     // anchored at the screen's middle
+    };
+
+    // The three propellant groups, in gauge order.
+    enum Fuel { Liquid = 0, Solid = 1, RCS = 2 };
+    static constexpr std::array<const char*, 3> kFormulas = {"C", "N", "N2H4"};
+
+    FuelIndicator LiquidFuelInd, SolidFuelInd, RCSFuelInd;
+    HeatIndicator HeatInd;
+    TargetPanel DockingUI;
+    engine::Ref<RocketSoundEffectManager> rsem;
+    engine::Ref<CameraShake> CameraShakeComponent;
+    engine::Ref<engine::Camera> camera;  // the flight camera; the main camera when none
+
+    // The spacecraft target relative to the nearest planet's object, for the map camera.
+    static inline engine::Vector3 targetBodyLocalPos;
+
+    static constexpr float kShownFraction = 0.001f;
+    static constexpr float kLowFuel = 0.2f;         // the liquid gauge turns red below
+    static constexpr float kHeatShown = 0.3f;
+    static constexpr float kHeatCritical = 0.8f;
+    static constexpr float kArrowMaxCos = 0.8f;     // the arrow shows at this cosine off the axis or less
+    static constexpr float kArrowReach = 400.0f;    // px
+
+    // Sum of contents and capacities of the tanks in use (not full), by propellant group.
+    struct FuelGroups {
+        std::array<float, 3> volume{}, capacity{};  // m^3
+        // Contents over capacities: not a number for an empty group.
+        float fraction(Fuel group) const;
+    };
+    static FuelGroups MeasureFuel(const engine::GameObject& vehicle);
+
+    // The hottest part: its temperature over its limit, and its name.
+    struct Heat {
+        float ratio = 0.0f;
+        std::string partName;
+    };
+    static Heat Hottest(const engine::GameObject& vehicle);
+
+    // Where the arrow goes, for a target direction in the camera's axes (x right, y up, z forward).
+    struct ArrowPlacement {
+        bool shown = false;
+        float angle = 0.0f;    // degrees about the screen's normal, 0 pointing right
+        engine::Vector2 offset;  // px from the screen's middle
+    };
+    static ArrowPlacement Arrow(const engine::Vector3& direction);
+
+    // The camera shake the vehicle asks for: its engines' power and its drag, 0 to 1.
+    static float ShakeTarget(const engine::GameObject* vehicle);
+
+    // "532m" below a kilometre, "12Km" from there.
+    static std::string DistanceText(float metres);
+
+    void Update() override;
+    void LateUpdate() override;
+
+private:
+    void ShowFuel(FuelIndicator& indicator, float fraction, float capacity, bool liquid);
+    void ShowHeat(const engine::GameObject& vehicle);
+    // The shown gauges one under the other, without gaps for the hidden ones.
+    void StackGauges();
+    void ShowTarget(const PartGravity& focused);
+    // The target's scene position, or zero when it cannot be found.
+    engine::Vector3 TargetPosition(const PartGravity& focused) const;
+    engine::Camera* ViewCamera() const;
+    float CanvasScale() const;
+
+    static inline const bool processStateTracked_ = engine::ProcessState::Track(targetBodyLocalPos);
+};
+
+// Builds the flight display on the interface canvas (its gauges, target panel and textures), the
+// flight's effects and sounds beside it, and the shake on the flight camera.
+FlightDisplay& AddFlightDisplay(engine::World& world, engine::GameObject& canvas, engine::Camera* camera);
+
+}  // namespace orvanta
