@@ -10,4 +10,9 @@ void RocketController::UnsetTarget(bool withMessage) {
     if (withMessage) CallScene::GenerateFadeText("fadetext.dockingunset");
 }
 
+void RocketController::SetDockingTarget(int32_t id, const std::string& name) {
+    DockingToID = id;
+    DockingToName = name;
+}
+
 }  // namespace orvanta

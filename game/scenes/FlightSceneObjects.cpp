@@ -115,6 +115,8 @@ FlightSceneObjects AddFlightSceneObjects(engine::World& world, engine::GameObjec
     engine::GameObject& apoapsis = Element(world, "Apoapsis", stats, 0.0f, -64.0f, 260.0f, 28.0f);
     t.ApoapsisReadout = &apoapsis;
     t.ApoapsisText = &Label(world, "ApoapsisText", apoapsis, 0.0f, 0.0f, 200.0f);
+
+    objects.map = AddMapView(world, canvas, objects.camera, objects.hidden);
     return objects;
 }
 
