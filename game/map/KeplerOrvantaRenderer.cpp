@@ -129,6 +129,20 @@ bool KeplerOrvantaRenderer::TargetRecord(const SpaceCrafts*& record, float& time
     return false;
 }
 
+void KeplerOrvantaRenderer::Start() {
+    const PartGravity* body = RocketManagement::FocusedBody();
+    const CelestialBody* nearest = RocketManagement::NearestBody();
+    orvanta::MapCamera* rig = cameraRig.get();
+    if (!body || !nearest || !rig) return;
+    // The orbit's far end, or the planet itself for a vehicle near its surface or leaving.
+    double reach = std::max(body->position.magnitude(), nearest->Radius * 1.5);
+    if (body->OE.Eccentricity < 1.0 && body->OE.Apoapsis < nearest->GravityInfluenceDistance)
+        reach = std::max(reach, body->OE.Apoapsis);
+    rig->JumpTo(static_cast<float>(3.2 * reach * mapScale));
+    // From outside the vehicle's position, looking in towards the planet, so the planet does not hide it.
+    rig->Face((-body->position).toVector3());
+}
+
 void KeplerOrvantaRenderer::Update() {
     TargetDisplay();
     IconsAndPivot();

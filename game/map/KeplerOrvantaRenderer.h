@@ -53,7 +53,7 @@ public:
     engine::Ref<engine::GameObject> scindUI;     // holds the spacecraft buttons
     engine::Ref<engine::GameObject> targetDisplay;  // the target planet's apsis markers (children 0, 1)
     // Width of the trajectory lines in pixels, and of the vehicle icon.
-    float linePixels = 3.0f, iconPixels = 14.0f;
+    float linePixels = 3.0f, iconPixels = 22.0f;
 
     // The last computation, for the display and the tests.
     TrajectoryPrediction prediction;
@@ -61,6 +61,8 @@ public:
 
     void SetFocus(bool t) { focusOnTarget = t; }
 
+    // The first time the map is shown, the camera stands back far enough to see the whole orbit.
+    void Start() override;
     void Update() override;
     void LateUpdate() override;
     void OnDisable() override;

@@ -25,6 +25,17 @@ bool MapCamera::InputBlocked() const {
 
 float MapCamera::Distance() const { return Camera ? -Camera->transform().localPosition().z : cameraDistance; }
 
+void MapCamera::JumpTo(float distance) {
+    cameraDistance = std::clamp(distance, zoomOutMin, zoomOutMax);
+    if (Camera) Camera->transform().setLocalPosition({0.0f, 0.0f, -cameraDistance});
+}
+
+void MapCamera::Face(const Vector3& direction) {
+    if (direction.x == 0.0f && direction.z == 0.0f) return;
+    rotInput.y = std::atan2(direction.x, direction.z) * 57.29578f;
+    transform().setLocalRotation(engine::Quaternion::Euler(rotInput.x, rotInput.y, 0.0f));
+}
+
 void MapCamera::Pan(const Vector2& screenDelta) {
     // A drag across the whole screen height moves the pivot by what the screen shows at its distance.
     const float screenHeight = std::max(engine::ui::Canvas::screenSize().y, 1.0f);

@@ -36,6 +36,10 @@ public:
     void Follow(const engine::Vector3& point) { followed_ = point; }
     // The camera's distance now (map metres).
     float Distance() const;
+    // Puts the camera at this distance at once (map metres), within the limits.
+    void JumpTo(float distance);
+    // Turns the camera at once to look along this direction (map frame), keeping its pitch.
+    void Face(const engine::Vector3& direction);
 
     void Update() override;
     void LateUpdate() override;

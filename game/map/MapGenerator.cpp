@@ -149,6 +149,7 @@ void MapGenerator::Start() {
         auto& orbit = lineObject.AddComponent<OrbitalElementsLineRenderer>();
         orbit.body = body;
         orbit.scaleFactor = scaleFactor;
+        orbit.segments = segments;
         orbit.Renderer = &line;
         orbit.StartOrbit();
         orbits.push_back(&orbit);

@@ -51,6 +51,7 @@ public:
     std::vector<engine::Ref<OrbitalElementsLineRenderer>> orbits;
     std::vector<engine::Ref<engine::GameObject>> labels;  // in the order of orbits
     int index = 0;
+    int segments = 32;  // of every orbit line
     // Screen height in pixels a body's marker keeps at least, however far the camera is.
     float markerPixels = 6.0f;
 

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/math/Color.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -70,12 +71,17 @@ GameObject& ApsisIndicator(engine::World& world, const std::string& name, GameOb
     auto& rect = engine::ui::EnsureRectTransform(o);
     rect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
     rect.setPivot({0.5f, 0.5f});
-    rect.setSizeDelta({14.0f, 14.0f});
+    rect.setSizeDelta({10.0f, 10.0f});
     auto& image = o.AddComponent<engine::ui::Image>();
     image.setColor(color);
     image.setRaycastTarget(false);
-    engine::ui::Text& label =
-        menu::KeyLabel(world, key, o.transform(), {1.0f, 0.5f}, {8.0f, 0.0f}, {160.0f, 24.0f}, fallback, 16, color);
+    // The name on a dark plate beside the dot, readable over a planet too.
+    GameObject& plate = menu::Panel(world, "Plate", o.transform(), {1.0f, 0.5f}, {8.0f, 0.0f}, {110.0f, 24.0f},
+                                    Color(0.0f, 0.0f, 0.0f, 0.6f));
+    plate.GetComponent<engine::ui::RectTransform>()->setPivot({0.0f, 0.5f});
+    if (auto* panelImage = plate.GetComponent<engine::ui::Image>()) panelImage->setRaycastTarget(false);
+    engine::ui::Text& label = menu::KeyLabel(world, key, plate.transform(), {0.0f, 0.5f}, {6.0f, 0.0f},
+                                             {104.0f, 24.0f}, fallback, 15, color);
     label.rectTransform().setPivot({0.0f, 0.5f});
     label.setAlignment(engine::ui::TextAnchor::MiddleLeft);
     label.setRaycastTarget(false);
@@ -93,6 +99,14 @@ engine::ui::Toggle& Switch(engine::World& world, const std::string& name, GameOb
     return toggle;
 }
 
+class MapViewKey : public engine::Component {
+public:
+    void Update() override {
+        if (engine::Input::GetKeyDown(engine::KeyCode::M))
+            ShowMapView(world(), RocketController::ViewMode != RocketController::ViewModes::Map);
+    }
+};
+
 }  // namespace
 
 MapViewObjects AddMapView(engine::World& world, engine::GameObject& canvas, engine::Camera* flightCamera,
@@ -101,9 +115,15 @@ MapViewObjects AddMapView(engine::World& world, engine::GameObject& canvas, engi
     GameObject* mapPlanets = world.Find(kMapPlanetsName);
     if (!mapPlanets) mapPlanets = &world.CreateGameObject(kMapPlanetsName);
     objects.mapPlanets = mapPlanets;
-    for (engine::Transform* marker : mapPlanets->transform().children()) marker->gameObject().setLayer(kMapLayer);
-    for (engine::Transform* marker : mapPlanets->transform().children())
-        for (engine::Transform* icon : marker->children()) icon->gameObject().setLayer(kMapLayer);
+    // The markers' spheres are drawn flat in their bodies' colours: the map has no sunlight.
+    for (engine::Transform* marker : mapPlanets->transform().children()) {
+        marker->gameObject().setLayer(kMapLayer);
+        for (engine::Transform* icon : marker->children()) {
+            icon->gameObject().setLayer(kMapLayer);
+            if (auto* renderer = icon->gameObject().GetComponent<engine::MeshRenderer>())
+                renderer->setSharedMaterial(engine::Material::Create("Unlit", renderer->material().color()));
+        }
+    }
     if (flightCamera) flightCamera->cullingMask &= ~(1u << kMapLayer);
 
     // The camera rig: a pivot that follows the vehicle, the camera behind it.
@@ -127,10 +147,17 @@ MapViewObjects AddMapView(engine::World& world, engine::GameObject& canvas, engi
     interfaceRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
     interfaceRect.setSizeDelta({0.0f, 0.0f});
     objects.interface = &interface;
-    GameObject& labels = world.CreateGameObject("Planets_Indicator", &interface.transform());
-    engine::ui::EnsureRectTransform(labels).SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
-    GameObject& buttons = world.CreateGameObject("Spacecrafts_Indicator", &interface.transform());
-    engine::ui::EnsureRectTransform(buttons).SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+    // Labels and buttons are placed in screen points from the lower-left corner: their holders
+    // cover the whole screen.
+    auto fullScreen = [&](const char* name) -> GameObject& {
+        GameObject& o = world.CreateGameObject(name, &interface.transform());
+        auto& rect = engine::ui::EnsureRectTransform(o);
+        rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+        rect.setSizeDelta({0.0f, 0.0f});
+        return o;
+    };
+    GameObject& labels = fullScreen("Planets_Indicator");
+    GameObject& buttons = fullScreen("Spacecrafts_Indicator");
     GameObject& periapsis = ApsisIndicator(world, "PeriapsisIndicator", interface, "flight.periapsis", "Periapsis", kPeriapsis);
     GameObject& apoapsis = ApsisIndicator(world, "ApoapsisIndicator", interface, "flight.apoapsis", "Apoapsis", kApoapsis);
     engine::ui::Toggle& others = Switch(world, "OtherSpacecraftToggle", interface, "map.otherspacecraft",
@@ -141,6 +168,7 @@ MapViewObjects AddMapView(engine::World& world, engine::GameObject& canvas, engi
 
     MapGenerator& generator = mapPlanets->AddComponent<MapGenerator>();
     generator.scaleFactor = kMapScaleFactor;
+    generator.segments = 128;  // smooth at every zoom
     generator.MapCamera = &camera;
     generator.labelsParent = &labels;
     objects.generator = &generator;
@@ -181,6 +209,8 @@ MapViewObjects AddMapView(engine::World& world, engine::GameObject& canvas, engi
     interface.SetActive(shown);
     return objects;
 }
+
+void AddMapViewKey(engine::World& world) { world.CreateGameObject("MapViewKey").AddComponent<MapViewKey>(); }
 
 void ShowMapView(engine::World& world, bool shown) {
     RocketController::ViewMode = shown ? RocketController::ViewModes::Map : RocketController::ViewModes::Rocket;

@@ -37,4 +37,7 @@ MapViewObjects AddMapView(engine::World& world, engine::GameObject& canvas, engi
 // Switches the view mode and shows or hides the map's objects by name.
 void ShowMapView(engine::World& world, bool shown);
 
+// The M key switches between the rocket and the map view.
+void AddMapViewKey(engine::World& world);
+
 }  // namespace orvanta

@@ -317,7 +317,7 @@ TEST_F(MapScene, AnOrbitLineRunsFromTheBodyBackAlongItsPathAndFades) {
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->transform().parent()->gameObject().name(), "Earth_Map");
     const auto& renderer = *line->GetComponent<engine::LineRenderer>();
-    ASSERT_EQ(renderer.positionCount(), 34);
+    ASSERT_EQ(renderer.positionCount(), f.objects.map.generator->segments + 2);
     const CelestialBody& moon = f.Body("Moon");
     const engine::Vector3 now = (moon.localPosition * kMapScaleFactor).toVector3();
     EXPECT_LT(engine::Vector3::Distance(renderer.GetPosition(0), now), 1e-3f * now.magnitude());
@@ -328,8 +328,8 @@ TEST_F(MapScene, AnOrbitLineRunsFromTheBodyBackAlongItsPathAndFades) {
         EXPECT_LT(r, moon.OE.Apoapsis * 1.001) << k;
     }
     EXPECT_EQ(renderer.endColor().a, 0.0f);
-    // The second point is where the Moon was a thirty-second of an orbit ago: behind it, against
-    // its velocity.
+    // The second point is where the Moon was one segment of its orbit ago: behind it, against its
+    // velocity.
     const engine::Vector3 back = renderer.GetPosition(1) - renderer.GetPosition(0);
     EXPECT_LT(engine::Vector3::Dot(back, moon.localVelocity.toVector3()), 0.0f);
 }
