@@ -28,6 +28,7 @@
 #include "game/orbits/CelestialBody.h"
 #include "game/scenes/FlightControls.h"
 #include "game/scenes/FlightSceneObjects.h"
+#include "game/scenes/MapViewObjects.h"
 #include "game/scenes/SceneServices.h"
 #include "game/surface/AtmosphereScattering.h"
 #include "game/surface/PlanetSurfaces.h"
@@ -122,6 +123,7 @@ void BuildLaunchScene(engine::World& world) {
     // The universe with the solar system, the flight driver with the telemetry and the background
     // spacecraft on "Spacecrafts", the camera focus "Target" and the read-outs; then the ground.
     const FlightSceneObjects flight = AddFlightSceneObjects(world, canvas);
+    AddMapViewKey(world);
     AttachAllTerrain(*flight.universe);
     // The planets' models are lit in the vehicle's shadow too.
     for (GameObject* planet : world.FindGameObjectsWithTag(CelestialBody::kTag))

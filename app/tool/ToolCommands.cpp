@@ -33,6 +33,8 @@ int LaunchCommand(const std::vector<std::string>& args);
 int Sky(const std::vector<std::string>& args);
 // app/tool/FlyCommand.cpp
 int Fly(const std::vector<std::string>& args);
+// app/tool/PredictCommand.cpp
+int Predict(const std::vector<std::string>& args);
 
 const std::vector<Command>& Commands() {
     // One line per command, in the order --help lists them.
@@ -50,6 +52,7 @@ const std::vector<Command>& Commands() {
         {"launch", "DESIGN | --persistent [--site NAME] [--data-dir D]: launch a design into the world; prints its id", LaunchCommand},
         {"sky", "--view NAME | --altitude M --sun DEG --yaw DEG --pitch DEG, --out FILE: picture the sky and sea offscreen", Sky},
         {"fly", "--design FILE --site NAME --seconds T [--warp LEVEL] [--throttle P] [--stage] [--data-dir D]: a launched design flown headless, as JSON", Fly},
+        {"predict", "[--data-dir D]: the focused spacecraft's predicted trajectory as the map computes it, as JSON", Predict},
     };
     return commands;
 }

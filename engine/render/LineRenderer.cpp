@@ -56,6 +56,11 @@ void LineRenderer::BakeMesh(Mesh& mesh, const Camera& camera) const {
         const float total = along.back();
         const Vector3 eye = camera.transform().position();
         const Vector3 viewForward = camera.transform().forward();
+        // World units per pixel at unit depth (perspective) or everywhere (orthographic).
+        const float pixels = static_cast<float>(std::max(camera.pixelHeight(), 1));
+        const float perPixel = camera.orthographic
+                                   ? 2.0f * camera.orthographicSize / pixels
+                                   : 2.0f * std::tan(camera.fieldOfView * 0.5f * 0.017453292f) / pixels;
         vertices.reserve(2 * n);
         colors.reserve(2 * n);
         uv.reserve(2 * n);
@@ -78,7 +83,12 @@ void LineRenderer::BakeMesh(Mesh& mesh, const Camera& camera) const {
                 const float c = std::fabs(Vector3::Dot(side, segmentSide));
                 miter = c > 0.5f ? 1.0f / c : 2.0f;
             }
-            const float halfWidth = 0.5f * widthMultiplier * (startWidth + (endWidth - startWidth) * t) * miter;
+            float width = widthMultiplier * (startWidth + (endWidth - startWidth) * t);
+            if (minimumPixelWidth > 0.0f) {
+                const float depth = camera.orthographic ? 1.0f : std::fabs(Vector3::Dot(points[i] - eye, viewForward));
+                width = std::max(width, minimumPixelWidth * perPixel * depth);
+            }
+            const float halfWidth = 0.5f * width * miter;
             const Color color = colorGradient.Evaluate(t);
             vertices.push_back(points[i] - side * halfWidth);
             vertices.push_back(points[i] + side * halfWidth);

@@ -31,6 +31,10 @@ public:
     Gradient colorGradient;
     bool useWorldSpace = true;
     bool loop = false;  // joins the last point back to the first
+    // When above 0, the strip is at least this many pixels wide wherever it is seen, whatever
+    // the distance (maps and orbit lines stay crisp at every zoom); the widths above still set
+    // the least width in world units.
+    float minimumPixelWidth = 0.0f;
 
     // Setting one end keeps the other end's colour.
     Color startColor() const { return colorGradient.Evaluate(0.0f); }

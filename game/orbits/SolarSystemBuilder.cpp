@@ -113,11 +113,14 @@ SolarSystemObjects BuildSolarSystem(engine::World& world, const std::vector<Body
         AddSphere(mini, smallSphere, row, isRoot);
         mini.SetActive(false);
 
+        // The marker keeps unit scale, so lines hung from it are drawn in map metres; its first
+        // child is the body's sphere at map scale.
         engine::GameObject& marker =
             world.CreateGameObject(row.name + CelestialBody::kMapSuffix, &objects.mapPlanets->transform());
+        engine::GameObject& icon = world.CreateGameObject("Icon", &marker.transform());
         const float markerRadius = static_cast<float>(row.radius * mapScaleFactor);
-        marker.transform().setLocalScale({markerRadius, markerRadius, markerRadius});
-        AddSphere(marker, smallSphere, row, isRoot);
+        icon.transform().setLocalScale({markerRadius, markerRadius, markerRadius});
+        AddSphere(icon, smallSphere, row, isRoot);
         created.push_back(&body);
     }
     // Parents are linked by object once every body exists. The first row is the root.

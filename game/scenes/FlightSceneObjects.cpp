@@ -137,6 +137,7 @@ FlightSceneObjects AddFlightSceneObjects(engine::World& world, engine::GameObjec
 
     // The gauges, the target panel, the effects and the sounds of the flight.
     AddFlightDisplay(world, canvas, objects.camera);
+    objects.map = AddMapView(world, canvas, objects.camera, objects.hidden);
     return objects;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/math/DoubleVector.h"
+#include "game/scenes/MapViewObjects.h"
 
 namespace engine {
 class Camera;
@@ -32,6 +33,7 @@ struct FlightSceneObjects {
     Telemetry* telemetry = nullptr;
     HiddenSpacecraftsManager* hidden = nullptr;
     engine::GameObject* readouts = nullptr;      // the telemetry panel under "UI"
+    MapViewObjects map;                          // the map view, hidden in the rocket view
 };
 
 // Adds the objects, in the order the frame wants them: the planets move before the driver reads
