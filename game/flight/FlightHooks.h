@@ -82,17 +82,9 @@ struct FlightControlHooks {
     std::function<void(float volume)> windVolume;
     std::function<void()> sonicBoom;
     std::function<void(float amount)> cameraShake;
-    // Recomputes the next stage after a part went back to the stage list.
+    // The controller recomputes the next stage (after a separation changed the vehicle, or a
+    // part went back to the stage list).
     std::function<void()> findNextStage;
-
-    void CameraShake(float amount) const {
-        if (cameraShake) cameraShake(amount);
-    }
-
-    // The controller recomputes the next stage (after a separation changed the vehicle).
-    std::function<void()> findNextStage;
-    // Shakes the flight camera by this amount.
-    std::function<void(float amount)> cameraShake;
 
     void UnsetTarget(bool withMessage) const {
         if (unsetTarget) unsetTarget(withMessage);

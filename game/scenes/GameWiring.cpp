@@ -1,9 +1,11 @@
 #include "game/scenes/GameWiring.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -11,10 +13,12 @@
 #include "game/assembly/ConstructionHandler.h"
 #include "game/content/PartsCatalogue.h"
 #include "game/content/SolarSystem.h"
+#include "game/control/CameraShake.h"
 #include "game/control/FlightEffects.h"
 #include "game/control/RocketController.h"
 #include "game/flight/PartGravity.h"
 #include "game/flight/RocketManagement.h"
+#include "game/flight/RocketSoundEffectManager.h"
 #include "game/locale/SettingsManager.h"
 #include "game/orbits/PlanetManager.h"
 #include "game/vehicle/Part.h"
@@ -141,6 +145,29 @@ void WireGameLayers() {
     };
     control.smallExplosion = [](const engine::Vector3& at) {
         if (FlightEffects* effects = FlightEffects::Current()) effects->SpawnTinyExplosion(at);
+    };
+    control.splash = [](const engine::Vector3& at, const engine::Vector3& facing) {
+        FlightEffects* effects = FlightEffects::Current();
+        const PartGravity* body = RocketManagement::FocusedBody();
+        if (effects && body) effects->SpawnSplash(at, facing, FlightEffects::VehicleMass(*body));
+    };
+    // The air's cues raise their sources' volumes; the sound manager lets them die away.
+    control.windVolume = [](float volume) {
+        if (RocketSoundEffectManager* sounds = RocketSoundEffectManager::Current(); sounds && sounds->WindSound)
+            sounds->WindSound->setVolume(std::max(sounds->WindSound->volume(), volume));
+    };
+    control.sonicBoom = [] {
+        if (RocketSoundEffectManager* sounds = RocketSoundEffectManager::Current(); sounds && sounds->SonicBoom)
+            sounds->SonicBoom->setVolume(1.0f);
+    };
+    control.cameraShake = [](float amount) {
+        if (FlightEffects* effects = FlightEffects::Current())
+            if (CameraShake* shake = effects->CameraShakeComponent.get())
+                shake->shakeAmount = std::max(shake->shakeAmount, amount);
+    };
+    control.findNextStage = [] {
+        if (RocketController* controller = FindInScene<RocketController>(kSpacecraftsName))
+            controller->FindNextStage();
     };
     PlanetManager::flightState = [] {
         return PlanetManager::FlightState{RocketManagement::SimulationTime, RocketManagement::FrameSeconds(),

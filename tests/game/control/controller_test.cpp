@@ -418,7 +418,10 @@ TEST_F(ControllerTest, TheMapViewShowsTheMapObjectsAndTheRocketViewTheCamera) {
     GameObject& root = Root();
     RocketManagement::RocketFocused = &root;
     RocketController& c = Controls();
-    GameObject* map = f.world.Find("MapPlanets");
+    // The flight scene's map starts hidden, so it is looked up among all objects.
+    GameObject* map = nullptr;
+    for (const auto& object : f.world.objects())
+        if (object->name() == "MapPlanets") map = object.get();
     ASSERT_NE(map, nullptr);
     map->SetActive(false);
     GameObject& camera = f.objects.camera->gameObject();

@@ -287,9 +287,12 @@ TEST(CameraShake, DecaysToItsTargetAndLeavesTheCameraWhereTheRigPutsIt) {
     const float expected = 10.0f * std::exp(-(1.0f + 0.02f) / CameraShake::kSettleSeconds);  // 51 frames
     EXPECT_NEAR(shake.shakeAmount, expected, 1e-3f);
     EXPECT_LE(Vector3::Distance(camera.localPosition(), moved), expected * 1.1f * CameraShake::kMetresPerUnit + 1e-5f);
+    // It settles at its target: the light buffeting of the wind over the pad.
     s.f.RunFor(5.0);
-    EXPECT_LT(shake.shakeAmount, 1e-4f);
-    EXPECT_LT(Vector3::Distance(camera.localPosition(), moved), 1e-5f);
+    EXPECT_LT(shake.targetShakeAmount, 0.01f);
+    EXPECT_NEAR(shake.shakeAmount, shake.targetShakeAmount, 1e-4f);
+    EXPECT_LE(Vector3::Distance(camera.localPosition(), moved),
+              shake.targetShakeAmount * 1.1f * CameraShake::kMetresPerUnit + 1e-5f);
 }
 
 TEST(FlightSounds, RaisedVolumesDieAwayAndSoundsPauseAtSilenceAndStopUnderTimeWarp) {
