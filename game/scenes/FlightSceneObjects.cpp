@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "game/content/LaunchSites.h"
 #include "game/content/SolarSystem.h"
+#include "game/control/FlightCamera.h"
 #include "game/control/RocketController.h"
 #include "game/flight/PartGravity.h"
 #include "game/flight/RocketManagement.h"
@@ -31,21 +32,6 @@
 
 namespace orvanta {
 namespace {
-
-// Keeps the camera focus on the focused vehicle, after the frame's updates moved it, upright
-// over the planet below it, so the camera looks at the vehicle across its horizon.
-class FollowFocusedVehicle : public engine::Component {
-public:
-    void LateUpdate() override {
-        const engine::GameObject* focused = RocketManagement::RocketFocused.get();
-        if (!focused) return;
-        transform().setPosition(focused->transform().position());
-        if (const PartGravity* body = focused->GetComponent<PartGravity>())
-            if (body->position.magnitude() > 0.0)
-                transform().setRotation(
-                    engine::Quaternion::FromToRotation(engine::Vector3::up(), body->position.normalized().toVector3()));
-    }
-};
 
 engine::GameObject& Element(engine::World& world, const std::string& name, engine::GameObject& parent, float x, float y,
                             float width, float height) {
@@ -76,14 +62,19 @@ FlightSceneObjects AddFlightSceneObjects(engine::World& world, engine::GameObjec
     objects.universe = BuildGameSolarSystem(world).universe;
 
     engine::GameObject& target = world.CreateGameObject(PlanetManager::kCameraFocusName);
-    target.AddComponent<FollowFocusedVehicle>();
+    target.AddComponent<CameraTarget>();
+    // The orbit camera: behind the vehicle and a little above it, looking down at it; in docking
+    // control it stands at the pivot and turns in place.
     engine::GameObject& pivot = world.CreateGameObject("Pivot", &target.transform());
-    // The camera stands behind the vehicle and a little above it, looking down at it.
     pivot.transform().setLocalEulerAngles({15.0f, 0.0f, 0.0f});
-    engine::GameObject& arm = world.CreateGameObject("Arm", &pivot.transform());
-    engine::GameObject& camera = world.CreateGameObject("Flight Camera", &arm.transform());
-    camera.transform().setLocalPosition({0.0f, 0.0f, -10.0f});
+    engine::GameObject& camera = world.CreateGameObject("Flight Camera", &pivot.transform());
+    camera.transform().setLocalPosition({0.0f, 0.0f, -20.0f});
     objects.camera = &camera.AddComponent<engine::Camera>();
+    auto& orbit = pivot.AddComponent<TouchCamera>();
+    orbit.Camera = &camera;
+    orbit.rotInput = {15.0f, 0.0f};
+    pivot.AddComponent<RotateCamera>().setEnabled(false);
+    pivot.AddComponent<FlightCameraRig>();
     objects.target = &target;
 
     engine::GameObject& spacecrafts = world.CreateGameObject(kSpacecraftsName);
