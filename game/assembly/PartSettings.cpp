@@ -41,6 +41,7 @@ void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
 
 void ColorSelect::Mark(int32_t i) {
     selectedColor = i;
+    if (ColorCircle* circle = wheel.get()) circle->selectedColor = i;
     for (size_t k = 0; k < buttons.size(); ++k)
         if (engine::ui::Button* button = buttons[k].get()) button->setInteractable(static_cast<int32_t>(k) != i);
     if (i >= 0 && static_cast<size_t>(i) < buttons.size() && buttons[static_cast<size_t>(i)] && Select) {
@@ -74,6 +75,8 @@ void ColorCircle::Update() {
     if (dt > 0.0f) angle = engine::Mathf::SmoothDamp(angle, wanted, velocity_, time, dt);
     transform().setLocalEulerAngles({0.0f, 0.0f, angle});
     const float f = segment > 0.0f ? std::clamp((wanted - angle) / segment, 0.0f, 1.0f) : 0.0f;
+    for (const auto& each : segments)  // a choice made elsewhere may have jumped over several
+        if (each) each->setLocalScale(engine::Vector3::one());
     auto scale = [&](int32_t index, float s) {
         const int32_t k = ((index % colorQuantity) + colorQuantity) % colorQuantity;
         if (static_cast<size_t>(k) < segments.size() && segments[static_cast<size_t>(k)])
@@ -183,8 +186,10 @@ void PartSettingsBar::UpdateAdaptablePart(Part& part) {
     const float width = part.lockWidthDepthScale ? Field(0) : Field(1);
     const float depth = part.lockWidthDepthScale ? Field(0) : Field(3);
     const float height = Field(2);
-    const bool resized = (part.WScale && width != part.Width) || (part.HScale && height != part.Height) ||
-                         (part.DScale && depth != part.Depth);
+    // A field being typed into may hold no size yet; only sizes above zero are taken.
+    const bool sized = width > 0.0f && height > 0.0f && depth > 0.0f;
+    const bool resized = sized && ((part.WScale && width != part.Width) || (part.HScale && height != part.Height) ||
+                         (part.DScale && depth != part.Depth));
     if (resized) part.AdaptObject(width, height, depth);
     if (pipeManager* node = part.GetComponent<pipeManager>(); node && node->typeOfTank) {
         FluidContent content;

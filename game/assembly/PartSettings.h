@@ -29,6 +29,7 @@ class Toggle;
 
 namespace orvanta {
 
+class ColorCircle;
 class Part;
 class PartsList;
 
@@ -39,11 +40,12 @@ public:
     int32_t selectedColor = 0;
     engine::Ref<engine::GameObject> Select;  // the marker
     std::vector<engine::Ref<engine::ui::Button>> buttons;
+    engine::Ref<ColorCircle> wheel;  // turns with the choice; may be missing
 
     // Paint i is chosen: every other button may be pressed again, the marker moves over button i,
     // and the bar's settings are applied at once.
     void SelectColor(int32_t i);
-    // Shows paint i as the chosen one (button and marker) without applying it.
+    // Shows paint i as the chosen one (button, marker and wheel) without applying it.
     void Mark(int32_t i);
 };
 

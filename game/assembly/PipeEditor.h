@@ -60,7 +60,7 @@ public:
     static inline engine::Ref<pipingCircle> selectedPipe;  // the origin whose pipe is being dragged
     static inline engine::Ref<pipingCircle> endPipe;       // the end circle under the pointer
     engine::Sprite circleSprite;
-    float circleSize = 30.0f;  // interface units at scale 1
+    float circleSize = 60.0f;  // interface units at scale 1
 
     // Destroys the circles and makes one per pipe point of every part in "Construction".
     void FindPipes();

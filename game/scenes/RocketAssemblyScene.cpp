@@ -591,7 +591,7 @@ void BuildRocketAssemblyScene(engine::World& world) {
     settingsBar.PaintPanel = &paintPanel;
     auto& colors = paintPanel.AddComponent<ColorSelect>();
     settingsBar.colors = &colors;
-    // The paint wheel, on the left: pressing it turns to the next paint.
+    // The paint wheel, on the left: it turns the chosen paint to its top; pressing it chooses the next.
     GameObject& wheelButton = Element(world, "PaintWheel", paintPanel, topLeft, topLeft, {8, -8}, {80, 80}).gameObject();
     auto& wheelClick = wheelButton.AddComponent<ui::Button>();
     wheelClick.setTargetGraphic(&wheelButton.AddComponent<ui::Image>());
@@ -602,8 +602,8 @@ void BuildRocketAssemblyScene(engine::World& world) {
     for (int k = 0; k < paints; ++k) {
         const float a = 6.2831853f * static_cast<float>(k) / static_cast<float>(std::max(paints, 1));
         GameObject& dot = Element(world, "Segment" + std::to_string(k), wheel, centre, centre,
-                                  {-28.0f * std::sin(a), 28.0f * std::cos(a)}, {12, 12}).gameObject();
-        ui::Image& image = Panel(dot, PaintTable()[static_cast<size_t>(k)].color, 6);
+                                  {24.0f * std::sin(a), 24.0f * std::cos(a)}, {8, 8}).gameObject();
+        ui::Image& image = Panel(dot, PaintTable()[static_cast<size_t>(k)].color, 4);
         image.setRaycastTarget(false);
         circle.segments.push_back(&dot.transform());
     }
@@ -623,6 +623,7 @@ void BuildRocketAssemblyScene(engine::World& world) {
     GameObject& ring = Element(world, "Ring", paintMarker, centre, centre, {0, -19}, {20, 4}).gameObject();
     Panel(ring, kInk, 2).setRaycastTarget(false);
     colors.Select = &paintMarker;
+    colors.wheel = &circle;
     wheelClick.onClick.AddListener([&circle, &colors] {
         circle.Advance();
         colors.SelectColor(circle.selectedColor);
@@ -631,7 +632,7 @@ void BuildRocketAssemblyScene(engine::World& world) {
     GameObject& statePanel = Element(world, "StatePanel", settings, topLeft, topLeft, {560, 0}, {130, 96}).gameObject();
     settingsBar.StatePanel = &statePanel;
     GameObject& stateCaption = Element(world, "Caption", statePanel, topLeft, topLeft, {8, -6}, {114, 40}).gameObject();
-    Label(world, "vab.initialstate", stateCaption, "Deployed at launch", 13, kMuted);
+    Label(world, "vab.initialstate", stateCaption, "On at launch", 13, kMuted);
     Element(world, "Spacer", statePanel, topLeft, topLeft, {}, {0, 0});
     ui::Toggle& stateToggle = menu::MakeToggle(world, "StateToggle", statePanel.transform(), {0.5f, 0.0f}, {0, 10});
     stateToggle.SetIsOnWithoutNotify(false);

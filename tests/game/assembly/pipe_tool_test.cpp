@@ -19,6 +19,7 @@ protected:
         for (const char* name : {"OriginCircles", "EndCircles"})
             engine::ui::EnsureRectTransform(world.CreateGameObject(name, &pipeObject.transform()));
         editor.Pipes = &pipes;
+        pipes.circleSize = 30.0f;  // the hub's two outlets, 0.2 m apart, show as two circles from 15 m
         Step();
     }
     void ChoosePipeTool() {
