@@ -168,6 +168,16 @@ void PipeSystem::OnDisable() {
 }
 
 void PipeSystem::PipeTool(ConstructionHandler& editor) {
+    // A design loaded while the tool is in use: the circles of the parts that went go, the new
+    // parts get theirs.
+    if (!selectedPipe) {
+        bool outdated = false;
+        for (int c = 0; c < 2 && c < transform().childCount() && !outdated; ++c)
+            for (engine::Transform* t : transform().GetChild(c).children())
+                if (const pipingCircle* circle = t->gameObject().GetComponent<pipingCircle>(); circle && !circle->targetPipe)
+                    outdated = !t->gameObject().isBeingDestroyed();
+        if (outdated) FindPipes();
+    }
     ConstructionHandler::objectSelected = static_cast<bool>(selectedPipe);
     const bool released = engine::Input::GetMouseButtonUp(0) ||
                           (engine::Input::touchCount() > 0 && (engine::Input::GetTouch(0).phase == engine::TouchPhase::Ended ||

@@ -121,6 +121,25 @@ TEST_F(PipeTool, NoPartIsPipedToItself) {
     EXPECT_TRUE(Unlinked(both));
 }
 
+// A part that goes while the tool is in use takes its circles with it; a new one gets its own.
+TEST_F(PipeTool, TheCirclesFollowPartsThatComeAndGo) {
+    ChoosePipeTool();
+    auto circles = [&] {
+        size_t n = 0;
+        for (int c = 0; c < 2; ++c)
+            for (engine::Transform* t : pipeObject.transform().GetChild(c).children())
+                n += !t->gameObject().isBeingDestroyed() && t->gameObject().GetComponent<pipingCircle>()->targetPipe;
+        return n;
+    };
+    EXPECT_EQ(circles(), 6u);  // two outlets on each hub, two end points on the tank
+    DestroyPart(otherHub);
+    engine::GameObject& newTank = AddPart("Fuel Tank", {0.0f, 6.0f, 0.0f});
+    Step(2);
+    EXPECT_EQ(circles(), 6u);  // the hub's two went, the new tank's two came
+    DrawPipe(hub, 0, End(newTank, 1));
+    ExpectLinked(hub, 0, newTank, 1);
+}
+
 // Every link list has exactly one entry per pipe point, from the catalogue template on.
 TEST_F(PipeTool, LinkListsHoldOneEntryPerPipePointFromTheCatalogueOn) {
     for (const char* name : {"Fuel Line", "Fuel Tank", "Engine Small"}) {
