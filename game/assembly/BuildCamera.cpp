@@ -13,8 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "game/assembly/ConstructionHandler.h"
-#include "game/ui/UITouched.h"
-#include "game/world/CallScene.h"
+#include "game/control/FlightCamera.h"
 
 namespace orvanta {
 namespace {
@@ -26,10 +25,6 @@ using engine::Vector3;
 float Signed(float angle) { return angle > 180.0f ? angle - 360.0f : angle; }
 
 }  // namespace
-
-bool BuildCamera::InputBlocked() const {
-    return UITouched::UIT || UITouched::LastUIT || UITouched::UITD || CallScene::GamePaused;
-}
 
 float BuildCamera::CameraMaxDistance() const {
     engine::RaycastHit hit;
@@ -50,29 +45,7 @@ void BuildCamera::Update() {
         const Vector3 e = transform().localEulerAngles();
         rotInput = {Signed(e.x), Signed(e.y)};
     }
-    if (!InputBlocked() && !Input::GetMouseButtonUp(0)) {
-        const float sx = Input::GetAxis("JoystickSHX"), sy = Input::GetAxis("JoystickSHY");
-        if ((Input::touchCount() == 1 || sx != 0.0f || sy != 0.0f) && !ConstructionHandler::SelectedObject) {
-            Vector2 drag{sx, sy};
-            if (Input::touchCount() == 1) {
-                const Vector2 screen = engine::ui::Canvas::screenSize();
-                drag = {Input::GetTouch(0).deltaPosition.x / screen.x, Input::GetTouch(0).deltaPosition.y / screen.y};
-            }
-            rotInput.x -= drag.y * rotSpeed;
-            rotInput.y += drag.x * rotSpeed;
-        } else if (Input::touchCount() == 2) {
-            Pinch();
-        } else if (Input::GetMouseButton(1)) {
-            Input::setCursorVisible(false);
-            Input::setCursorLockState(engine::CursorLockMode::Locked);
-            rotInput.x -= Input::GetAxisRaw("Mouse Y") * rotSpeed / 100.0f;
-            rotInput.y += Input::GetAxisRaw("Mouse X") * rotSpeed / 100.0f;
-        }
-    }
-    if (!Input::GetMouseButton(1) && Input::cursorLockState() == engine::CursorLockMode::Locked) {
-        Input::setCursorVisible(true);
-        Input::setCursorLockState(engine::CursorLockMode::None);
-    }
+    OrbitTurn(rotInput, rotSpeed, !ConstructionHandler::SelectedObject, [this] { Pinch(); });
     if (MaxElevate != 0.0f || MinElevate != 0.0f) {
         const float y = std::clamp(transform().localPosition().y + ElevateNow * dt, MinElevate, MaxElevate);
         transform().setLocalPosition({0.0f, y, 0.0f});
@@ -82,23 +55,18 @@ void BuildCamera::Update() {
         ElevateNow *= decay;
         ZoomNow *= decay;
     }
-    if (!InputBlocked()) {
+    if (!CameraInputBlocked()) {
         const float wheel = Input::mouseScrollDelta().y;
         if (wheel != 0.0f) {
             if (Input::GetKey(engine::KeyCode::LeftShift)) ElevateNow = wheel * cameraDistance * 2.0f;
             else ZoomNow = wheel * 25.0f;
         }
     }
-    rotInput.x = std::clamp(rotInput.x, -viewRange, viewRange);
-    const engine::Quaternion wanted = engine::Quaternion::Euler(rotInput.x, rotInput.y, 0.0f);
-    transform().setLocalRotation(engine::Quaternion::Lerp(transform().localRotation(), wanted, dt * rotSmoothing));
-    Vector3 e = transform().localEulerAngles();
-    e.z = 0.0f;
-    transform().setLocalEulerAngles(e);
+    ApplyOrbitAngles(transform(), rotInput, viewRange, rotSmoothing, dt);
 }
 
 void BuildCamera::LateUpdate() {
-    if (!InputBlocked() && Input::touchCount() == 2) Pinch();
+    if (!CameraInputBlocked() && Input::touchCount() == 2) Pinch();
 }
 
 void BuildCamera::Pinch() {

@@ -45,7 +45,6 @@ public:
     void LateUpdate() override;
 
 private:
-    bool InputBlocked() const;
     void Pinch();
     void PlaceCamera();
 };

@@ -21,6 +21,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/assembly/PartSettings.h"
+#include "game/assembly/PipeEditor.h"
 #include "game/flight/EngineParts.h"
 #include "game/flight/StagingParts.h"
 #include "game/locale/TranslationManager.h"
@@ -118,6 +120,10 @@ void ConstructionHandler::UseTool(int index) {
         else SimpleDeselect();
     }
     if (index >= 0 && index <= 3) Tool = static_cast<ToolTypes>(index);
+    if (PipeSystem* pipes = Pipes.get()) {
+        pipes->gameObject().SetActive(Tool == ToolTypes::Piping);
+        if (Tool == ToolTypes::Piping) pipes->FindPipes();
+    }
     Show(XYZMoveArrows, false);
     Show(XYZRotateArrows, false);
     SelectedDirection = {};
@@ -187,7 +193,7 @@ void ConstructionHandler::Update() {
     if (!PointerOverInterface()) Show(PartInfoPanel, false);
 
     Show(SelectTypeSwitch, Tool != ToolTypes::Piping && !SelectedObject);
-    Show(SettingsBar, Tool == ToolTypes::Build);
+    Show(SettingsBar, Tool == ToolTypes::Build && (!Settings || Settings->AnyShown()));
     if (Tool != ToolTypes::Build) {
         Show(OrientationSwitch, false);
         Show(CataloguePanel, false);
@@ -195,6 +201,7 @@ void ConstructionHandler::Update() {
         for (const auto& element : HideableInterface) Show(element, true);
         if (Tool == ToolTypes::Move) MoveTool();
         else if (Tool == ToolTypes::Rotate) RotateTool();
+        else if (PipeSystem* pipes = Pipes.get()) pipes->PipeTool(*this);
         return;
     }
     BuildTool();
@@ -239,6 +246,11 @@ void ConstructionHandler::BuildTool() {
 
     if (engine::Input::GetKeyDown(engine::KeyCode::R)) SetPartAxis();
     if (engine::Input::GetKeyDown(engine::KeyCode::I)) SetPartDirection();
+    if (PartSettingsBar* bar = Settings.get(); bar && bar->SizePanel && bar->SizePanel->activeInHierarchy()) {
+        const engine::KeyCode keys[4] = {engine::KeyCode::Q, engine::KeyCode::W, engine::KeyCode::E, engine::KeyCode::A};
+        for (int i = 0; i < 4; ++i)
+            if (engine::Input::GetKeyDown(keys[i])) bar->RaiseSlider(i);
+    }
 
     const bool pressed = engine::Input::GetMouseButtonDown(0) ||
                          (engine::Input::touchCount() > 0 && engine::Input::GetTouch(0).phase == engine::TouchPhase::Began);
@@ -296,6 +308,19 @@ void ConstructionHandler::BuildTool() {
 
     if (held && !PointerOverInterface() && !SelectedObject && touchTime > kCreateDelay) CreatePartFromCatalogue();
     if (released) pressActive_ = false;
+
+    // The settings bar refers to the selected part, or else to the waiting catalogue entry's
+    // template; the selected part follows it while the selection is fixed or has no group.
+    if (PartSettingsBar* bar = Settings.get()) {
+        const Part* shown = soPart.get();
+        if (!SelectedObject) {
+            shown = nullptr;
+            if (partsList && NextInstantiate > 0 && NextInstantiate <= partsList->count())
+                shown = partsList->Parts[static_cast<size_t>(NextInstantiate - 1)].instance().GetComponent<Part>();
+        }
+        bar->ShowFor(shown, !SelectedObject || selectedFixed || SelectedGroupObjects.empty());
+        bar->ApplyToSelection();
+    }
 }
 
 void ConstructionHandler::ShowPartInfo(int32_t index) {
@@ -368,7 +393,13 @@ void ConstructionHandler::CreatePartFromCatalogue() {
     record.id = 0;
     record.id_father = -1;
     if (kind->adaptModel || kind->colorable) record.pctm.push_back({kind->Width, kind->Height, 0.0f, kind->TankPaint});
-    if (entry.instance().GetComponent<pipeManager>()) record.piping.emplace_back();
+    if (const pipeManager* node = entry.instance().GetComponent<pipeManager>()) {
+        // No pipes yet: one free link per pipe point of the catalogue entry.
+        Piping piping;
+        piping.originPipeEnd_id = piping.originPipeEnd_pipemanager_id = node->originPipeEnd_id.ToList();
+        piping.endPipeOrigin_id = piping.endPipeOrigin_pipemanager_id = node->endPipeOrigin_id.ToList();
+        record.piping.push_back(std::move(piping));
+    }
     engine::GameObject* object = AssemblyBuilder(*partsList, highlightMaterial).UpdateOrCreatePart(record);
     if (!object) return;
     Part* part = object->GetComponent<Part>();
@@ -382,6 +413,16 @@ void ConstructionHandler::CreatePartFromCatalogue() {
     soPart = part;
     selectedFixed = false;
     SetLayerOfChild0(*object, kDraggedPartLayer);
+    // A new resizable part takes the width and depth last shown in the settings bar, with its
+    // catalogue height.
+    if (PartSettingsBar* bar = Settings.get()) {
+        if (part->adaptModel) {
+            const float width = bar->Field(0) > 0.0f ? bar->Field(0) : part->Width;
+            const float depth = bar->Field(3) > 0.0f ? bar->Field(3) : part->Depth;
+            bar->SetAdaptableSettings(width, kind->Height, depth);
+        }
+        bar->UpdateAdaptablePart(*part);
+    }
     currentAction = {};
     currentAction.initialRoot = UndoRedoManager::RootId();
     currentAction.initialParts.emplace();
@@ -462,6 +503,9 @@ void ConstructionHandler::SelectPart(engine::GameObject& object) {
             }
         }
     }
+    // The settings bar shows the part's own size, paint and initial state, so that selecting it
+    // changes nothing by itself.
+    if (PartSettingsBar* bar = Settings.get(); bar && soPart) bar->Load(*soPart);
     if (engine::GameObject* construction = Construction()) UpdateFairings(*construction);
     if (dragging) GenerateMagnets();
 }

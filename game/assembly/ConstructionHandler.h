@@ -52,6 +52,8 @@ namespace orvanta {
 
 class Part;
 class PartsList;
+class PipeSystem;
+class PartSettingsBar;
 
 class ConstructionHandler : public engine::Component {
 public:
@@ -74,6 +76,10 @@ public:
     engine::Ref<engine::ui::Text> MassText, VolumeText;
     // The sounds of a part picked up, attached and deleted; each may be missing.
     engine::Ref<engine::AudioSource> PickUpSound, ConnectSound, DeleteSound;
+    // The pipe tool's circles (shown with the pipe tool only) and the part settings bar's panels;
+    // each may be missing.
+    engine::Ref<PipeSystem> Pipes;
+    engine::Ref<PartSettingsBar> Settings;
 
     // --- shared (process-wide) --------------------------------------------------------------
     static inline engine::Ref<engine::GameObject> SelectedObject;

@@ -19,7 +19,7 @@
 #include "engine/ui/Text.h"
 #include "game/content/LaunchSites.h"
 #include "game/content/SolarSystem.h"
-#include "game/control/CameraFocus.h"
+#include "game/control/FlightCamera.h"
 #include "game/control/FlightDisplay.h"
 #include "game/control/RocketController.h"
 #include "game/flight/Aerodynamics.h"
@@ -35,34 +35,6 @@
 
 namespace orvanta {
 namespace {
-
-// Keeps the camera focus on what the control mode follows (CameraFocusFor), after the frame's
-// updates moved it: in normal flight the vehicle, upright over the planet below it, so the camera
-// looks at the vehicle across its horizon.
-class FollowFocusedVehicle : public engine::Component {
-public:
-    void Start() override {
-        if (transform().childCount() > 0) pivotRest_ = transform().GetChild(0).localRotation();
-    }
-
-    void LateUpdate() override {
-        const engine::GameObject* focused = RocketManagement::RocketFocused.get();
-        const PartGravity* body = focused ? focused->GetComponent<PartGravity>() : nullptr;
-        if (!body) return;
-        const engine::Vector3 planetCentre = focused->transform().position() - body->position.toVector3();
-        const std::optional<CameraFocusPose> pose = CameraFocusFor(*focused, *body, planetCentre);
-        if (!pose) return;
-        transform().setPosition(pose->position);
-        if (pose->rotation) transform().setRotation(*pose->rotation);
-        if (transform().childCount() == 0) return;
-        engine::Transform& pivot = transform().GetChild(0);
-        if (pose->pivotRotation) pivot.setRotation(*pose->pivotRotation);
-        else if (RocketController::ControlMode == RocketController::ControlModes::Normal) pivot.setLocalRotation(pivotRest_);
-    }
-
-private:
-    engine::Quaternion pivotRest_;
-};
 
 engine::GameObject& Element(engine::World& world, const std::string& name, engine::GameObject& parent, float x, float y,
                             float width, float height) {
@@ -93,14 +65,19 @@ FlightSceneObjects AddFlightSceneObjects(engine::World& world, engine::GameObjec
     objects.universe = BuildGameSolarSystem(world).universe;
 
     engine::GameObject& target = world.CreateGameObject(PlanetManager::kCameraFocusName);
-    target.AddComponent<FollowFocusedVehicle>();
+    target.AddComponent<CameraTarget>();
+    // The orbit camera: behind the vehicle and a little above it, looking down at it; in docking
+    // control it stands at the pivot and turns in place.
     engine::GameObject& pivot = world.CreateGameObject("Pivot", &target.transform());
-    // The camera stands behind the vehicle and a little above it, looking down at it.
     pivot.transform().setLocalEulerAngles({15.0f, 0.0f, 0.0f});
-    engine::GameObject& arm = world.CreateGameObject("Arm", &pivot.transform());
-    engine::GameObject& camera = world.CreateGameObject("Flight Camera", &arm.transform());
-    camera.transform().setLocalPosition({0.0f, 0.0f, -10.0f});
+    engine::GameObject& camera = world.CreateGameObject("Flight Camera", &pivot.transform());
+    camera.transform().setLocalPosition({0.0f, 0.0f, -20.0f});
     objects.camera = &camera.AddComponent<engine::Camera>();
+    auto& orbit = pivot.AddComponent<TouchCamera>();
+    orbit.Camera = &camera;
+    orbit.rotInput = {15.0f, 0.0f};
+    pivot.AddComponent<RotateCamera>().setEnabled(false);
+    pivot.AddComponent<FlightCameraRig>();
     objects.target = &target;
 
     engine::GameObject& spacecrafts = world.CreateGameObject(kSpacecraftsName);

@@ -28,13 +28,19 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/Text.h"
 #include "game/assembly/BuildCamera.h"
 #include "game/assembly/ConstructionHandler.h"
 #include "game/assembly/EditorControls.h"
+#include "game/assembly/PartSettings.h"
+#include "game/assembly/PipeEditor.h"
 #include "game/assembly/UndoRedoManager.h"
+#include "game/content/PaintMaterials.h"
 #include "game/content/PartsCatalogue.h"
 #include "game/content/SolarSystem.h"
+#include "game/scenes/MenuKit.h"
 #include "game/scenes/SceneServices.h"
 #include "game/ui/AnimatedWindow.h"
 #include "game/ui/InterfaceColors.h"
@@ -338,6 +344,22 @@ engine::Sprite SymmetryIcon(int n) {
     return engine::Sprite::FromTexture(texture, 100.0f);
 }
 
+// A pipe circle: a ring with a dot in its middle, soft at the edges.
+engine::Sprite PipeCircleSprite() {
+    constexpr int kSize = 64;
+    auto texture = std::make_shared<engine::Texture2D>(kSize, kSize);
+    const float c = (kSize - 1) * 0.5f;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float r = std::sqrt((x - c) * (x - c) + (y - c) * (y - c));
+            const float ring = std::clamp(1.0f - std::fabs(r - 26.0f) / 4.0f, 0.0f, 1.0f);
+            const float dot = std::clamp((10.0f - r) / 2.0f, 0.0f, 1.0f);
+            texture->SetPixel(x, y, Color(1.0f, 1.0f, 1.0f, std::max(ring, dot)));
+        }
+    texture->Apply();
+    return engine::Sprite::FromTexture(texture, 100.0f);
+}
+
 }  // namespace
 
 void BuildRocketAssemblyScene(engine::World& world) {
@@ -528,11 +550,107 @@ void BuildRocketAssemblyScene(engine::World& world) {
     }
     editor.OrientationSwitch = &orientation;
 
-    // The part settings bar, lower centre (its size, paint and state panels go in it).
-    GameObject& settings = Element(world, "SettingsBar", canvas, bottom, bottom, {0, 16}, {520, 72}).gameObject();
+    // The part settings bar, lower centre: the size panel (a field and a slider per size), the
+    // paint panel with the paint wheel, and the initial-state switch; the bar lays out the shown ones.
+    GameObject& settings = Element(world, "SettingsBar", canvas, bottom, bottom, {0, 16}, {560, 96}).gameObject();
     Panel(settings, kBar, 12);
-    Label(world, "vab.partsettings", settings, "Part settings", 16, kMuted);
+    auto& settingsBar = settings.AddComponent<PartSettingsBar>();
+    settingsBar.partsList = catalogue;
+    GameObject& sizePanel = Element(world, "SizePanel", settings, topLeft, topLeft, {0, 0}, {330, 96}).gameObject();
+    settingsBar.SizePanel = &sizePanel;
+    const char* rowKeys[4][2] = {{"vab.size.diameter", "Diameter"},
+                                 {"vab.size.width", "Width"},
+                                 {"vab.size.height", "Height"},
+                                 {"vab.size.depth", "Depth"}};
+    for (int i = 0; i < 4; ++i) {
+        GameObject& row = Element(world, "SizeRow" + std::to_string(i), sizePanel, topLeft, topLeft,
+                                  {PartSettingsBar::kRowWidth * static_cast<float>(i), 0}, {PartSettingsBar::kRowWidth, 96})
+                              .gameObject();
+        GameObject& fieldObject = Element(world, "Field", row, topLeft, topLeft, {8, -24}, {94, 30}).gameObject();
+        Panel(fieldObject, Color(0.14f, 0.17f, 0.23f, 1.0f), 8);
+        ui::Text& value = Label(world, "Value", fieldObject, "", 16, kInk);
+        auto& input = fieldObject.AddComponent<ui::InputField>();
+        input.setTextComponent(&value);
+        input.setContentType(ui::InputField::ContentType::DecimalNumber);
+        input.setCharacterLimit(6);
+        input.onEndEdit.AddListener([&settingsBar, i](const std::string&) { settingsBar.SetSliderAdaptable(i); });
+        ui::Slider& slider = menu::MakeSlider(world, "Slider", row.transform(), {0.0f, 1.0f}, {8, -60}, 94, 1, 20);
+        slider.setWholeNumbers(true);
+        slider.onValueChanged.AddListener([&settingsBar, i](float) { settingsBar.SetTextAdaptable(i); });
+        GameObject& caption = Element(world, "Caption", row, topLeft, topLeft, {8, -2}, {94, 22}).gameObject();
+        Label(world, rowKeys[i][0], caption, rowKeys[i][1], 13, kMuted);
+        settingsBar.rows[static_cast<size_t>(i)] = &row;
+        settingsBar.fields[static_cast<size_t>(i)] = &input;
+        settingsBar.sliders[static_cast<size_t>(i)] = &slider;
+    }
+    settingsBar.SetAdaptableSettings(1.0f, 1.0f, 1.0f);
+
+    const int paints = static_cast<int>(catalogue->PaintTypes.size());
+    GameObject& paintPanel = Element(world, "PaintPanel", settings, topLeft, topLeft, {330, 0}, {96.0f + 34.0f * ((paints + 1) / 2), 96})
+                                 .gameObject();
+    settingsBar.PaintPanel = &paintPanel;
+    auto& colors = paintPanel.AddComponent<ColorSelect>();
+    settingsBar.colors = &colors;
+    // The paint wheel, on the left: it turns the chosen paint to its top; pressing it chooses the next.
+    GameObject& wheelButton = Element(world, "PaintWheel", paintPanel, topLeft, topLeft, {8, -8}, {80, 80}).gameObject();
+    auto& wheelClick = wheelButton.AddComponent<ui::Button>();
+    wheelClick.setTargetGraphic(&wheelButton.AddComponent<ui::Image>());
+    wheelButton.GetComponent<ui::Image>()->setColor(Color(1, 1, 1, 0.0f));
+    GameObject& wheel = Element(world, "Wheel", wheelButton, centre, centre, {}, {80, 80}).gameObject();
+    auto& circle = wheel.AddComponent<ColorCircle>();
+    circle.colorQuantity = paints;
+    for (int k = 0; k < paints; ++k) {
+        const float a = 6.2831853f * static_cast<float>(k) / static_cast<float>(std::max(paints, 1));
+        GameObject& dot = Element(world, "Segment" + std::to_string(k), wheel, centre, centre,
+                                  {24.0f * std::sin(a), 24.0f * std::cos(a)}, {8, 8}).gameObject();
+        ui::Image& image = Panel(dot, PaintTable()[static_cast<size_t>(k)].color, 4);
+        image.setRaycastTarget(false);
+        circle.segments.push_back(&dot.transform());
+    }
+    // One button per paint, two rows, then the marker (the panel's last child).
+    for (int k = 0; k < paints; ++k) {
+        const Vector2 at{96.0f + 34.0f * static_cast<float>(k / 2), -10.0f - 38.0f * static_cast<float>(k % 2)};
+        GameObject& swatch = Element(world, "Paint" + std::to_string(k), paintPanel, topLeft, topLeft, at, {30, 30}).gameObject();
+        ui::Image& image = Panel(swatch, PaintTable()[static_cast<size_t>(k)].color, 8);
+        auto& button = swatch.AddComponent<ui::Button>();
+        button.setTargetGraphic(&image);
+        button.onClick.AddListener([&colors, k] { colors.SelectColor(k); });
+        colors.buttons.emplace_back(&button);
+    }
+    GameObject& paintMarker = Element(world, "Marker", paintPanel, topLeft, topLeft, {96, -10}, {30, 30}).gameObject();
+    ui::Image& paintMarkerImage = Panel(paintMarker, Color(1, 1, 1, 0.0f), 8);
+    paintMarkerImage.setRaycastTarget(false);
+    GameObject& ring = Element(world, "Ring", paintMarker, centre, centre, {0, -19}, {20, 4}).gameObject();
+    Panel(ring, kInk, 2).setRaycastTarget(false);
+    colors.Select = &paintMarker;
+    colors.wheel = &circle;
+    wheelClick.onClick.AddListener([&circle, &colors] {
+        circle.Advance();
+        colors.SelectColor(circle.selectedColor);
+    });
+
+    GameObject& statePanel = Element(world, "StatePanel", settings, topLeft, topLeft, {560, 0}, {130, 96}).gameObject();
+    settingsBar.StatePanel = &statePanel;
+    GameObject& stateCaption = Element(world, "Caption", statePanel, topLeft, topLeft, {8, -6}, {114, 40}).gameObject();
+    Label(world, "vab.initialstate", stateCaption, "On at launch", 13, kMuted);
+    Element(world, "Spacer", statePanel, topLeft, topLeft, {}, {0, 0});
+    ui::Toggle& stateToggle = menu::MakeToggle(world, "StateToggle", statePanel.transform(), {0.5f, 0.0f}, {0, 10});
+    stateToggle.SetIsOnWithoutNotify(false);
+    settingsBar.stateToggle = &stateToggle;
     editor.SettingsBar = &settings;
+    editor.Settings = &settingsBar;
+
+    // The pipe system: the circles over the pipe points, shown with the pipe tool, and a hint.
+    GameObject& pipeSystem = Element(world, "PipeSystem", canvas, bottomLeft, bottomLeft, {}, {0, 0}).gameObject();
+    ui::EnsureRectTransform(pipeSystem).Stretch();
+    Element(world, "OriginCircles", pipeSystem, bottomLeft, bottomLeft, {}, {0, 0});
+    Element(world, "EndCircles", pipeSystem, bottomLeft, bottomLeft, {}, {0, 0});
+    GameObject& pipeHint = Element(world, "PipeHint", pipeSystem, bottom, bottom, {0, 24}, {640, 40}).gameObject();
+    Panel(pipeHint, kBar, 10).setRaycastTarget(false);
+    Label(world, "vab.pipes.hint", pipeHint, "Drag a pipe from a green circle to a tank's circle", 16, kInk);
+    auto& pipes = pipeSystem.AddComponent<PipeSystem>();
+    pipes.circleSprite = PipeCircleSprite();
+    editor.Pipes = &pipes;
 
     // The catalogue, along the right edge: tab buttons and the grid of the shown tab.
     GameObject& cataloguePanel = Element(world, "CataloguePanel", canvas, topRight, topRight, {-8, -8}, {240, 704}).gameObject();

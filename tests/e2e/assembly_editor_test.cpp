@@ -1,7 +1,9 @@
 // The assembly building played through the real binary with a scripted mouse: a probe, a tank
 // under it and an engine under the tank, four fins round the tank with symmetry 4, a snapped turn
 // of the engine and a lift of the fins, two undos and a redo, and the design saved as
-// "Scripted". The saved file and a picture of the hall are checked.
+// "Scripted". The saved file and a picture of the hall are checked. A second session on the same
+// stack draws a pipe, resizes and paints the tank, sets the engine's initial state, saves and
+// launches the design.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,7 +26,7 @@ using orvanta::SavedRocket;
 
 // Screen points (pixels from the lower left) are where the scene's build camera shows them: the
 // probe at (0, 45, 0), the tank's centre at (0, 43.8, 0), the engine at (0, 42, 0).
-const char* const kBuild = R"(wait 3
+const char* const kStack = R"(wait 3
 click UI/FirstPartWindow/FirstPartButtons/Probe
 wait 3
 # a tank under the probe: out of the catalogue, then up to the probe's bottom point
@@ -45,7 +47,9 @@ move 640 209
 wait 3
 release
 wait 3
-# symmetry 4, and a fin on the tank's right-hand side
+)";
+
+const char* const kFinsTurnAndLift = R"(# symmetry 4, and a fin on the tank's right-hand side
 click SimmetryButton
 wait 1
 click SimmetryButton
@@ -114,10 +118,67 @@ struct Session {
     bool skipped = false;
 };
 
-Session Play(const engine::test::TempDir& dir, const std::string& script, const std::string& shot) {
+const std::string kBuild = std::string(kStack) + kFinsTurnAndLift;
+
+// The other tools on the same stack: a fuel-line hub on the tank's right-hand side with a pipe
+// drawn from its first outlet to the tank's upper end point; the tank tapped, widened to a
+// half-width of 1.5 and painted with paint 3; the engine tapped and set to be lit at launch.
+// Then the design is saved as "Piped" and launched.
+const char* const kPipeResizePaintState = R"(# the hub, from the fuel tab
+click Tab2
+wait 2
+press "Fuel Line"
+wait 1
+move 733 300
+wait 8
+move 719 300
+wait 3
+release
+wait 3
+click ToolPiping
+wait 3
+press UI/PipeSystem/OriginCircles/OriginCircle0
+wait 2
+move 700 400
+wait 2
+move UI/PipeSystem/EndCircles/EndCircle0
+wait 3
+release
+wait 3
+click ToolBuild
+wait 3
+# the tank: a tap, then its diameter field and a paint
+click 640 300
+wait 3
+click UI/SettingsBar/SizePanel/SizeRow0/Field
+wait 1
+key tap end
+wait 1
+type \b1.5\n
+wait 3
+click UI/SettingsBar/PaintPanel/Paint3
+wait 3
+click 900 450
+wait 3
+# the engine: a tap, then the initial-state switch
+click 640 233
+wait 3
+click UI/SettingsBar/StatePanel/StateToggle
+wait 3
+click 900 450
+wait 3
+click RocketName
+wait 1
+type Piped
+wait 1
+click SaveButton
+wait 5
+)";
+
+Session Play(const engine::test::TempDir& dir, const std::string& script, const std::string& shot, int frames = 400) {
     std::ofstream(dir / "play.txt") << script;
     Session run;
-    run.result = engine::test::RunCommand(std::string(ORVANTA_EXE) + " --offscreen --scene RocketAssembly --fixed-dt 0.02 --seed 7 --frames 400" +
+    run.result = engine::test::RunCommand(std::string(ORVANTA_EXE) + " --offscreen --scene RocketAssembly --fixed-dt 0.02 --seed 7 --frames " + std::to_string(frames) +
                                           " --data-dir " + (dir / "data").string() + " --input-script " + (dir / "play.txt").string() +
                                           " --screenshot " + (dir / shot).string());
     run.skipped = run.result.output.find("null mode") != std::string::npos;
@@ -241,6 +302,52 @@ TEST(AssemblyEditor, AScriptedSessionBuildsUndoesRedoesAndSavesTheVehicle) {
     const auto& px = image.value().rgba;
     for (size_t i = 0; i < px.size(); i += 4) ++colours[(px[i] >> 4) << 8 | (px[i + 1] >> 4) << 4 | px[i + 2] >> 4];
     EXPECT_GT(colours.size(), 60u);
+}
+
+// The saved design holds the pipe on both sides, the tank's size and paint and the engine's
+// initial state, and so does the spacecraft launched from it.
+TEST(AssemblyEditor, APipeASizeAPaintAndAnInitialStateAreSavedAndTheDesignFlies) {
+    engine::test::TempDir dir;
+    const Session run = Play(dir, std::string(kStack) + kPipeResizePaintState + "click LaunchButton\nwait 150\nquit\n",
+                             "tools.png", 700);
+    if (run.skipped) GTEST_SKIP() << "no offscreen OpenGL context on this machine:\n" << run.result.output;
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
+    EXPECT_EQ(run.result.output.find("is on screen; event skipped"), std::string::npos) << run.result.output;
+    const SavedRocket design = Read(dir / "data/Rockets/Saves/Piped.build");
+    ASSERT_EQ(design.Parts.size(), 4u) << run.result.output;
+    const Parts* hub = Find(design, "Fuel Line");
+    const Parts* tank = Find(design, "Fuel Tank");
+    const Parts* engine = Find(design, "Engine Medium");
+    ASSERT_TRUE(hub && tank && engine);
+    ASSERT_EQ(hub->piping.size(), 1u);
+    ASSERT_EQ(tank->piping.size(), 1u);
+    EXPECT_EQ(hub->piping[0].originPipeEnd_id, (std::vector<int32_t>{tank->id, 0}));
+    EXPECT_EQ(hub->piping[0].originPipeEnd_pipemanager_id, (std::vector<int32_t>{0, 0}));
+    EXPECT_EQ(tank->piping[0].endPipeOrigin_id, (std::vector<int32_t>{hub->id, 0}));
+    EXPECT_EQ(tank->piping[0].endPipeOrigin_pipemanager_id, (std::vector<int32_t>{0, 0}));
+    ASSERT_EQ(tank->pctm.size(), 1u);
+    EXPECT_FLOAT_EQ(tank->pctm[0].Width, 1.5f);
+    EXPECT_FLOAT_EQ(tank->pctm[0].Depth, 1.5f);
+    EXPECT_EQ(tank->pctm[0].PaintStyle, 3);
+    ASSERT_EQ(tank->fluid.size(), 1u);
+    const float full = tank->fluid[0].volume;
+    EXPECT_NEAR(full, 1.5f * 1.5f * tank->pctm[0].Height * 2.0f * 3.1415927f, 1e-3f) << "the widened tank is full";
+    EXPECT_EQ(engine->state, 1);
+    EXPECT_EQ(tank->state, 0);
+
+    // The flown copy keeps the pipe on both sides, the tank's size and the lit engine.
+    const SavedRocket flown = Read(dir / "data/Worlds/DefaultWorld/SpaceCrafts/1.build");
+    const Parts* flownHub = Find(flown, "Fuel Line");
+    const Parts* flownTank = Find(flown, "Fuel Tank");
+    const Parts* flownEngine = Find(flown, "Engine Medium");
+    ASSERT_TRUE(flownHub && flownTank && flownEngine) << run.result.output;
+    ASSERT_EQ(flownHub->piping.size(), 1u);
+    ASSERT_EQ(flownTank->piping.size(), 1u);
+    EXPECT_EQ(flownHub->piping[0].originPipeEnd_id, (std::vector<int32_t>{flownTank->id, 0}));
+    EXPECT_EQ(flownTank->piping[0].endPipeOrigin_id, (std::vector<int32_t>{flownHub->id, 0}));
+    ASSERT_EQ(flownTank->pctm.size(), 1u);
+    EXPECT_FLOAT_EQ(flownTank->pctm[0].Width, 1.5f);
+    EXPECT_EQ(flownEngine->state, 1);
 }
 
 }  // namespace
