@@ -294,9 +294,7 @@ engine::Transform* RocketController::CameraPivot() const {
 
 engine::Transform* RocketController::Camera() const {
     engine::Transform* pivot = CameraPivot();
-    if (!pivot || pivot->childCount() == 0) return nullptr;
-    engine::Transform& arm = pivot->GetChild(0);
-    return arm.childCount() > 0 ? &arm.GetChild(0) : nullptr;
+    return pivot && pivot->childCount() > 0 ? &pivot->GetChild(0) : nullptr;
 }
 
 // --- pointing --------------------------------------------------------------------------------

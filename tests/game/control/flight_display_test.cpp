@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/control/CameraShake.h"
+#include "game/control/FlightCamera.h"
 #include "game/control/FlightDisplay.h"
 #include "game/control/FlightEffects.h"
 #include "game/flight/RocketSoundEffectManager.h"
@@ -274,6 +275,11 @@ TEST(CameraShake, DecaysToItsTargetAndLeavesTheCameraWhereTheRigPutsIt) {
     DisplayScene s;
     CameraShake& shake = *s.display.CameraShakeComponent;
     engine::Transform& camera = s.f.objects.camera->transform();
+    // The test places the camera itself, as a rig would: the scene's orbit camera stands still.
+    engine::GameObject& pivot = camera.parent()->gameObject();
+    for (engine::Component* rig : {static_cast<engine::Component*>(pivot.GetComponent<FlightCameraRig>()),
+                                   static_cast<engine::Component*>(pivot.GetComponent<TouchCamera>())})
+        if (rig) rig->setEnabled(false);
     s.f.Step();
     const Vector3 rest = camera.localPosition();
     shake.shakeAmount = 10.0f;
