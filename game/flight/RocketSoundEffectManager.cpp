@@ -69,6 +69,7 @@ engine::AudioSource& RocketSoundEffectManager::Source(const char* name, bool loo
 }
 
 void RocketSoundEffectManager::Awake() {
+    current_ = this;
     const FlightClips& clips = Clips();
     auto make = [this](const char* name, bool loop, const std::shared_ptr<engine::AudioClip>& clip) {
         engine::AudioSource& s = Source(name, loop);
@@ -99,8 +100,10 @@ void RocketSoundEffectManager::SetOutput(const std::shared_ptr<engine::AudioMixe
 }
 
 RocketSoundEffectManager* RocketSoundEffectManager::Current() {
+    if (RocketSoundEffectManager* known = current_.get()) return known;
     engine::World* w = engine::World::currentOrNull();
-    return w ? w->FindObjectOfType<RocketSoundEffectManager>() : nullptr;
+    current_ = w ? w->FindObjectOfType<RocketSoundEffectManager>() : nullptr;
+    return current_.get();
 }
 
 void RocketSoundEffectManager::FollowVolume(engine::AudioSource& source) {

@@ -46,6 +46,9 @@ public:
 
 private:
     engine::AudioSource& Source(const char* name, bool loop);
+
+    // The last manager made (empty once it is gone), so the parts find it without a search.
+    static inline engine::Ref<RocketSoundEffectManager> current_;
 };
 
 }  // namespace orvanta

@@ -304,6 +304,7 @@ TEST(CameraShake, DecaysToItsTargetAndLeavesTheCameraWhereTheRigPutsIt) {
 TEST(FlightSounds, RaisedVolumesDieAwayAndSoundsPauseAtSilenceAndStopUnderTimeWarp) {
     DisplayScene s;
     RocketSoundEffectManager& sounds = *s.display.rsem;
+    EXPECT_EQ(RocketSoundEffectManager::Current(), &sounds) << "the parts find the scene's sounds";
     RocketManagement::SimulationTime = 1.0f;
     sounds.RCSSound->setVolume(1.0f);
     sounds.EngineSound[0]->setVolume(1.0f);
