@@ -475,15 +475,22 @@ engine::WheelCollider* WheelColliderOf(const engine::Transform& part) {
     return part.childCount() > 0 ? part.GetChild(0).gameObject().GetComponent<engine::WheelCollider>() : nullptr;
 }
 
+// The wheel collider does the rolling: the part's mesh collider stays off in flight (the part
+// switches its collider back on in every frame, before this).
+void MeshColliderOff(const engine::Transform& part) {
+    if (part.childCount() == 0) return;
+    if (auto* mesh = part.GetChild(0).gameObject().GetComponent<engine::MeshCollider>()) mesh->setEnabled(false);
+}
+
 }  // namespace
 
 void Wheel::Start() {
-    if (!InFlight() || transform().childCount() == 0) return;
-    if (auto* mesh = transform().GetChild(0).gameObject().GetComponent<engine::MeshCollider>()) mesh->setEnabled(false);
+    if (InFlight()) MeshColliderOff(transform());
 }
 
 void Wheel::Update() {
     if (!InFlight()) return;
+    MeshColliderOff(transform());
     engine::WheelCollider* collider = WheelColliderOf(transform());
     if (!collider) return;
     if (RocketControllerState::ControlMode == RocketControllerState::ControlModes::Driving) {

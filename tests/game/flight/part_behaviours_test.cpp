@@ -6,7 +6,10 @@
 #include <set>
 
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/render/Light.h"
 #include "game/flight/ControlState.h"
 #include "game/flight/PartBehaviours.h"
 #include "game/vehicle/Part.h"
@@ -375,6 +378,54 @@ TEST(Retract, ALegReachesItsPoseExactlyHalfASecondAfterTheStateChanges) {
         t.f.Step(5);
         EXPECT_LT(Quaternion::Angle(strut.localRotation(), goal), 0.01f) << "and stays, state " << state;
     }
+}
+
+TEST(Wheels, TheDrivenWheelFollowsTheJoystickOnlyWhileDrivingAndTheFreeWheelRolls) {
+    Flight t({test::Record("Probe", 1, {2, 3}), test::Record("Wheel", 2, {1}, {0.6f, 0.0f, 0.0f}),
+              test::Record("Free Wheel", 3, {1}, {-0.6f, 0.0f, 0.0f})},
+             "Earth", 300000.0, 0.0);
+    GameObject& wheel = PartNamed(*t.vehicle, "Wheel");
+    Wheel& driven = *wheel.GetComponent<Wheel>();
+    engine::WheelCollider& collider = *wheel.transform().GetChild(0).gameObject().GetComponent<engine::WheelCollider>();
+    EXPECT_FALSE(wheel.transform().GetChild(0).gameObject().GetComponent<engine::MeshCollider>()->enabled())
+        << "the wheel collider does the rolling";
+    RocketControllerState::JoystickGyro = {0.5f, -1.0f};
+    RocketControllerState::ControlMode = RocketControllerState::ControlModes::Driving;
+    driven.Update();
+    EXPECT_FLOAT_EQ(collider.motorTorque(), -driven.Torque);
+    EXPECT_FLOAT_EQ(collider.steerAngle(), 0.5f * driven.maxSteerAngle);
+    RocketControllerState::ControlMode = RocketControllerState::ControlModes::Normal;
+    driven.Update();
+    EXPECT_EQ(collider.motorTorque(), 0.0f);
+    RocketControllerState::JoystickGyro = {};
+
+    // The free wheel turns by its forward speed times the frame time times rotationSpeed degrees.
+    GameObject& free = PartNamed(*t.vehicle, "Free Wheel");
+    StaticWheel& rolling = *free.GetComponent<StaticWheel>();
+    t.body().totalVelocity = DoubleVector3(free.transform().forward() * 4.0f + free.transform().up() * 3.0f);
+    const Quaternion before = rolling.wheelMesh->localRotation();
+    rolling.Update();
+    EXPECT_NEAR(rolling.rotationVelocity, 4.0f, 1e-4f);
+    EXPECT_NEAR(Quaternion::Angle(before, rolling.wheelMesh->localRotation()), 4.0f * engine::Time::deltaTime() * 5.0f, 1e-3f);
+}
+
+TEST(Lamp, SwitchedOnItShinesAndSwitchedOffItFadesOutAndGoesDark) {
+    Flight t({test::Record("Probe", 1, {2}), test::Record("Lamp", 2, {1}, {0.0f, 0.5f, 0.0f})}, "Earth", 300000.0, 0.0);
+    GameObject& lamp = PartNamed(*t.vehicle, "Lamp");
+    const engine::Light& light = *lamp.GetComponent<Lamp>()->lampLight;
+    EXPECT_FALSE(light.enabled());
+    lamp.GetComponent<Part>()->currentState = 1;
+    t.f.Step();
+    EXPECT_TRUE(light.enabled());
+    t.f.RunFor(3.0);
+    EXPECT_NEAR(light.intensity, 1.0f, 0.01f);
+    lamp.GetComponent<Part>()->currentState = 0;
+    t.f.Step();
+    EXPECT_TRUE(light.enabled()) << "fading";
+    EXPECT_LT(light.intensity, 1.0f);
+    EXPECT_GT(light.intensity, 0.5f) << "not at once";
+    t.f.RunFor(3.0);
+    EXPECT_FALSE(light.enabled());
 }
 
 }  // namespace
