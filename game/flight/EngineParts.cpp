@@ -24,6 +24,7 @@ namespace orvanta {
 namespace {
 
 constexpr float kNoSupply = 0.0001f;  // a supplied fraction below this is "no propellant"
+constexpr int32_t kPropellerSound = 4;  // the propellers' engine sound number
 
 // The vehicle body of the vehicle a part belongs to (its parent), or null.
 PartGravity* VehicleOf(const engine::Component& part) {
@@ -92,7 +93,7 @@ void RocketEngine::Start() {
     partComponent = GetComponent<Part>();
     if (assembly) return;
     FindFuelSources();
-    sound = GetComponent<engine::AudioSource>();
+    sound = RocketManagement::sceneHooks.EngineSound(gameObject(), engineSoundNumber);
     if (engine::ParticleSystem* particles = smoke.get())
         if (const PartGravity* body = VehicleOf(*this); body && body->Universe) {
             particles->simulationSpace = engine::ParticleSimulationSpace::Custom;
@@ -182,7 +183,7 @@ void RocketEngine::SetFlameParticles(float Intensity) {
         if (flameMaterial) flameMaterial->SetFloat("_FlameLength", 0.0f);
         if (engine::ParticleSystem* particles = exhaust.get()) particles->Stop();
         if (engine::ParticleSystem* particles = smoke.get()) particles->Stop();
-        if (engine::AudioSource* source = sound.get()) source->setVolume(0.0f);
+        if (engine::AudioSource* source = sound.get(); source && source->isPlaying()) source->Stop();
         return;
     }
     distToCamera = CameraDistance(*this, distToCamera);
@@ -227,7 +228,7 @@ void RocketEngine::GimbalEngine() {
 // ---- propeller engine ------------------------------------------------------------------------
 
 void PropellerEngine::Start() {
-    sound = GetComponent<engine::AudioSource>();
+    if (!PartHooks::InAssemblyBuilding()) sound = RocketManagement::sceneHooks.EngineSound(gameObject(), kPropellerSound);
     vab = GetComponent<Part>();
     FindFuelSources();
 }

@@ -14,6 +14,7 @@
 #include "engine/math/Vector3.h"
 
 namespace engine {
+class AudioSource;
 class GameObject;
 }
 
@@ -50,6 +51,9 @@ struct FlightSceneHooks {
     // Back to the planner (the focused vehicle is gone and no report is pending).
     std::function<void()> goToRocketsPlanner;
     std::function<bool()> gamePaused;
+    // Gives an engine's object its looping sound of this engine sound number, silent until the
+    // engine sets its loudness, heard through the effects volume; null when there is none.
+    std::function<engine::AudioSource*(engine::GameObject& object, int32_t number)> engineSound;
     // Seconds since the scene opened.
     std::function<float()> playTime;
 
@@ -64,6 +68,9 @@ struct FlightSceneHooks {
     }
     void FadeTextCheckMark(std::string_view key) const {
         if (fadeTextCheckMark) fadeTextCheckMark(key);
+    }
+    engine::AudioSource* EngineSound(engine::GameObject& object, int32_t number) const {
+        return engineSound ? engineSound(object, number) : nullptr;
     }
     bool GamePaused() const { return gamePaused && gamePaused(); }
     float PlayTime() const { return playTime ? playTime() : 0.0f; }

@@ -66,7 +66,7 @@ void RandomSound::DestroyItself() { world().Destroy(gameObject()); }
 const GameSounds& TheGameSounds() {
     static const GameSounds sounds = [] {
         GameSounds s;
-        s.effects = engine::AudioMixer::Create("Effects");
+        s.effects = EffectsMixer();
         engine::Synth::MusicSettings calm;
         calm.beatsPerMinute = 76.0f;
         calm.bars = 16;
@@ -78,6 +78,33 @@ const GameSounds& TheGameSounds() {
         return s;
     }();
     return sounds;
+}
+
+const std::shared_ptr<engine::AudioMixer>& EffectsMixer() {
+    static const std::shared_ptr<engine::AudioMixer> mixer = engine::AudioMixer::Create("Effects");
+    return mixer;
+}
+
+const std::vector<std::shared_ptr<engine::AudioClip>>& EngineSounds() {
+    static const std::vector<std::shared_ptr<engine::AudioClip>> clips = [] {
+        // Bigger engines sound deeper and throb slower; the booster crackles, the propeller hums.
+        struct EngineVoice {
+            float lowPassHz, flutterHz, flutterDepth;
+        };
+        const EngineVoice voices[] = {{260.0f, 30.0f, 0.3f}, {180.0f, 22.0f, 0.35f}, {120.0f, 16.0f, 0.4f},
+                                      {420.0f, 9.0f, 0.55f}, {300.0f, 45.0f, 0.6f}};
+        std::vector<std::shared_ptr<engine::AudioClip>> made;
+        uint64_t seed = 41;
+        for (const EngineVoice& voice : voices) {
+            engine::Synth::NoiseSettings roar = engine::Synth::NoiseSettings::Engine();
+            roar.lowPassHz = voice.lowPassHz;
+            roar.flutterHz = voice.flutterHz;
+            roar.flutterDepth = voice.flutterDepth;
+            made.push_back(engine::Synth::NoiseLoop("engine-" + std::to_string(made.size()), seed++, roar));
+        }
+        return made;
+    }();
+    return clips;
 }
 
 }  // namespace orvanta

@@ -62,5 +62,10 @@ struct GameSounds {
     std::shared_ptr<engine::AudioClip> splash;
 };
 const GameSounds& TheGameSounds();
+// The mixer of TheGameSounds().effects, made on its own.
+const std::shared_ptr<engine::AudioMixer>& EffectsMixer();
+// The engines' looping roars by engine sound number: small, medium and large liquid engines, the
+// solid booster, the propeller. Made once, apart from the music.
+const std::vector<std::shared_ptr<engine::AudioClip>>& EngineSounds();
 
 }  // namespace orvanta

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -14,6 +16,7 @@
 #include "game/control/RocketController.h"
 #include "game/flight/PartGravity.h"
 #include "game/flight/RocketManagement.h"
+#include "game/locale/GameAudio.h"
 #include "game/locale/SettingsManager.h"
 #include "game/orbits/PlanetManager.h"
 #include "game/vehicle/Part.h"
@@ -130,6 +133,18 @@ void WireGameLayers() {
         CallScene::GenerateFadeText3(key1, key2, key3);
     };
     scene.fadeTextCheckMark = [](std::string_view key) { CallScene::GenerateFadeTextCheckMark(key); };
+    scene.engineSound = [](engine::GameObject& object, int32_t number) -> engine::AudioSource* {
+        const auto& sounds = EngineSounds();
+        if (number < 0 || static_cast<size_t>(number) >= sounds.size()) return nullptr;
+        auto& source = object.AddComponent<engine::AudioSource>();
+        source.playOnAwake = false;
+        source.loop = true;
+        source.setClip(sounds[static_cast<size_t>(number)]);
+        source.setVolume(0.0f);
+        source.setSpatialBlend(1.0f);
+        source.outputAudioMixerGroup = EffectsMixer()->master();
+        return &source;
+    };
     scene.lossReport = [](const std::string& cause) { CallScene::FailureCause = cause; };
     scene.gamePaused = [] { return CallScene::GamePaused; };
     scene.playTime = [] { return CallScene::playTime; };
