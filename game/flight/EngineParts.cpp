@@ -15,6 +15,7 @@
 #include "game/flight/ControlState.h"
 #include "game/flight/PartGravity.h"
 #include "game/flight/RocketManagement.h"
+#include "game/flight/RocketSoundEffectManager.h"
 #include "game/vehicle/Part.h"
 #include "game/vehicle/PartHooks.h"
 #include "game/vehicle/Utility.h"
@@ -24,6 +25,7 @@ namespace orvanta {
 namespace {
 
 constexpr float kNoSupply = 0.0001f;  // a supplied fraction below this is "no propellant"
+constexpr int32_t kPropellerSound = 4;  // the propellers' engine sound number
 
 // The vehicle body of the vehicle a part belongs to (its parent), or null.
 PartGravity* VehicleOf(const engine::Component& part) {
@@ -92,7 +94,7 @@ void RocketEngine::Start() {
     partComponent = GetComponent<Part>();
     if (assembly) return;
     FindFuelSources();
-    sound = GetComponent<engine::AudioSource>();
+    sound = RocketSoundEffectManager::EngineSoundOf(engineSoundNumber);
     if (engine::ParticleSystem* particles = smoke.get())
         if (const PartGravity* body = VehicleOf(*this); body && body->Universe) {
             particles->simulationSpace = engine::ParticleSimulationSpace::Custom;
@@ -182,15 +184,12 @@ void RocketEngine::SetFlameParticles(float Intensity) {
         if (flameMaterial) flameMaterial->SetFloat("_FlameLength", 0.0f);
         if (engine::ParticleSystem* particles = exhaust.get()) particles->Stop();
         if (engine::ParticleSystem* particles = smoke.get()) particles->Stop();
-        if (engine::AudioSource* source = sound.get()) source->setVolume(0.0f);
         return;
     }
     distToCamera = CameraDistance(*this, distToCamera);
-    // The engine's own sound source: its loudness follows the power and the distance.
-    if (engine::AudioSource* source = sound.get()) {
-        source->setVolume(std::clamp(100.0f / std::max(distToCamera, 1e-3f), 0.0f, 1.0f) * Intensity * 0.5f);
-        if (!source->isPlaying()) source->Play();
-    }
+    // The engines of one sound number share its source: the loudest, by power and distance, is
+    // heard, and the sound manager lets the volume die away once none raises it.
+    RocketSoundEffectManager::Raise(sound.get(), std::clamp(100.0f / std::max(distToCamera, 1e-3f), 0.0f, 1.0f) * Intensity * 0.5f);
     if (flame) flame->SetActive(true);
     const float AT = Depth(*this);
     if (flameMaterial) {
@@ -227,7 +226,7 @@ void RocketEngine::GimbalEngine() {
 // ---- propeller engine ------------------------------------------------------------------------
 
 void PropellerEngine::Start() {
-    sound = GetComponent<engine::AudioSource>();
+    if (!PartHooks::InAssemblyBuilding()) sound = RocketSoundEffectManager::EngineSoundOf(kPropellerSound);
     vab = GetComponent<Part>();
     FindFuelSources();
 }
@@ -265,8 +264,7 @@ void PropellerEngine::SetFlameParticles(float Intensity) {
         blades->setLocalRotation(blades->localRotation() *
                                  engine::Quaternion::Euler(0.0f, 0.0f, engine::Time::deltaTime() * PropellerRotationSpeed * Intensity));
     distToCamera = CameraDistance(*this, distToCamera);
-    if (engine::AudioSource* source = sound.get())
-        source->setVolume(Intensity * 0.5f * std::clamp(1.0f - distToCamera / 200.0f, 0.0f, 1.0f));
+    RocketSoundEffectManager::Raise(sound.get(), Intensity * 0.5f * std::clamp(1.0f - distToCamera / 200.0f, 0.0f, 1.0f));
     if (engine::ParticleSystem* particles = smoke.get()) {
         particles->startColor = {1.0f, 1.0f, 1.0f, std::clamp((Depth(*this) - 0.3f) * 0.1f, 0.0f, 1.0f) * Intensity};
         if (Intensity > 0.0f && !particles->isPlaying()) particles->Play();
@@ -276,14 +274,12 @@ void PropellerEngine::SetFlameParticles(float Intensity) {
 
 void PropellerEngine::StartEngine() {
     EngineOn = true;
-    if (engine::AudioSource* source = sound.get()) source->Play();
     Announce(*this, "fadetext.engineignited");
 }
 
 void PropellerEngine::StopEngine() {
     EngineOn = false;
     SetFlameParticles(0.0f);
-    if (engine::AudioSource* source = sound.get()) source->Stop();
     if (Part* part = vab.get()) part->currentState = 0;
     Announce(*this, "fadetext.engineshutdown");
     currentPower = 0.0f;

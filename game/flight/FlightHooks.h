@@ -14,6 +14,7 @@
 #include "engine/math/Vector3.h"
 
 namespace engine {
+class AudioSource;
 class GameObject;
 }
 

@@ -42,16 +42,21 @@ const FlightClips& Clips() {
         c.explosion3 = Synth::Burst("flight-explosion-medium", 29, medium);
         // Two short high tones: the warning that a group of tanks has run dry.
         c.beep = Synth::Beep("flight-warning-beep", 1320.0f, 0.25f, 0.6f);
-        // The engines: a deep rumble, a brighter roar for the solid motors, a light buzz for the small ones.
-        Synth::NoiseSettings rumble = Synth::NoiseSettings::Engine();
-        Synth::NoiseSettings roar = rumble;
-        roar.lowPassHz *= 2.0f;
-        roar.flutterHz *= 1.5f;
-        Synth::NoiseSettings buzz = rumble;
-        buzz.lowPassHz *= 3.0f;
-        buzz.highPassHz *= 4.0f;
-        c.engines = {Synth::NoiseLoop("flight-engine-0", 31, rumble), Synth::NoiseLoop("flight-engine-1", 37, roar),
-                     Synth::NoiseLoop("flight-engine-2", 41, buzz)};
+        // The engines, by sound number: bigger engines sound deeper and throb slower, the booster
+        // (3) crackles, the propeller (4) hums.
+        struct EngineVoice {
+            float lowPassHz, flutterHz, flutterDepth;
+        };
+        const EngineVoice voices[] = {{260.0f, 30.0f, 0.3f}, {180.0f, 22.0f, 0.35f}, {120.0f, 16.0f, 0.4f},
+                                      {420.0f, 9.0f, 0.55f}, {300.0f, 45.0f, 0.6f}};
+        uint64_t seed = 31;
+        for (const EngineVoice& voice : voices) {
+            Synth::NoiseSettings roar = Synth::NoiseSettings::Engine();
+            roar.lowPassHz = voice.lowPassHz;
+            roar.flutterHz = voice.flutterHz;
+            roar.flutterDepth = voice.flutterDepth;
+            c.engines.push_back(Synth::NoiseLoop("flight-engine-" + std::to_string(c.engines.size()), seed++, roar));
+        }
         return c;
     }();
     return clips;
@@ -104,6 +109,16 @@ RocketSoundEffectManager* RocketSoundEffectManager::Current() {
     engine::World* w = engine::World::currentOrNull();
     current_ = w ? w->FindObjectOfType<RocketSoundEffectManager>() : nullptr;
     return current_.get();
+}
+
+engine::AudioSource* RocketSoundEffectManager::EngineSoundOf(int32_t number) {
+    RocketSoundEffectManager* manager = Current();
+    if (!manager || number < 0 || static_cast<size_t>(number) >= manager->EngineSound.size()) return nullptr;
+    return manager->EngineSound[static_cast<size_t>(number)].get();
+}
+
+void RocketSoundEffectManager::Raise(engine::AudioSource* source, float volume) {
+    if (source) source->setVolume(std::max(source->volume(), engine::Mathf::Clamp01(volume)));
 }
 
 void RocketSoundEffectManager::FollowVolume(engine::AudioSource& source) {

@@ -6,6 +6,7 @@
 // starts or pauses each source as its volume crosses 0.01, so a sound keeps going exactly as long
 // as something keeps raising it. It lives in the flight layer so those parts can reach it through
 // Current().
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,10 @@ public:
 
     // The manager of the scene, or none.
     static RocketSoundEffectManager* Current();
+    // The scene's looping sound of an engine sound number, or none.
+    static engine::AudioSource* EngineSoundOf(int32_t number);
+    // Raises a looping source to at least this volume for this frame.
+    static void Raise(engine::AudioSource* source, float volume);
     // Plays or pauses a looping source by its volume.
     static void FollowVolume(engine::AudioSource& source);
     // A one-shot effect sound at a volume (clamped to 0..1), from its start.

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/flight/ControlState.h"
 #include "game/flight/EngineParts.h"
 #include "game/orbits/KeplerMath.h"
@@ -122,10 +125,17 @@ TEST(RocketEngines, ALiquidEngineShutDownByItsStateSaysSoAndCanBeLitAgain) {
     ASSERT_TRUE(engine.EngineOn);
     EXPECT_FLOAT_EQ(engine.totalPower, 5.0f);
     EXPECT_TRUE(engine.flame->activeSelf());
+    EXPECT_TRUE(engine.exhaust->isPlaying());
+    ASSERT_TRUE(engine.sound);  // the roar of its engine sound number
+    EXPECT_TRUE(engine.sound->isPlaying());
+    EXPECT_GT(engine.sound->volume(), 0.0f);
     part.AdvanceState();  // two states that cycle: back to 0
     t.f.Step();
     EXPECT_FALSE(engine.EngineOn);
     EXPECT_FALSE(engine.flame->activeSelf());
+    EXPECT_FALSE(engine.exhaust->isPlaying());
+    t.f.Step(30);  // the roar dies away once no engine raises it
+    EXPECT_FALSE(engine.sound->isPlaying());
     EXPECT_TRUE(t.Saw(name + " fadetext.engineshutdown"));
     part.AdvanceState();
     t.f.Step();
@@ -198,6 +208,26 @@ TEST(RocketEngines, UnderTimeWarpNothingBurnsWhileALitPropellerKeepsDrawing) {
     // The propeller alone, at its full-throttle demand, for ten physics steps.
     const float demand = propeller.Thrust / (propeller.Efficiency * 10.0f) * 10.0f;
     EXPECT_NEAR(before - t.Propellant({2}), demand * 0.02f * 10.0f, 0.01f * demand * 0.02f * 10.0f);
+}
+
+TEST(RocketEngines, TheGimbalTiltsTheNozzleByAboutSixDegreesAtTheDefaultFactor) {
+    Flight t({test::Record("Probe", 1, {2}, {0.0f, 4.0f, 0.0f}), test::Record("Fuel Tank", 2, {1, 3}, {0.0f, 2.0f, 0.0f}),
+              test::Record("Engine Medium", 3, {2}, {0.0f, -3.0f, 0.0f})});
+    RocketEngine& engine = t.Get<RocketEngine>(3);
+    engine.gimbalFactor = 9.0f;
+    auto tilt = [&] {
+        return engine::Vector3::Angle(engine.nozzleTransform->up(), engine.transform().up());
+    };
+    RocketControllerState::TorqueReferenceVector = {};
+    t.f.Step();
+    EXPECT_NEAR(tilt(), 0.0f, 0.05f);  // no steering: straight
+    RocketControllerState::TorqueReferenceVector = {1.0f, 0.0f, 0.0f};  // a pitch across the engine's offset
+    t.f.Step();
+    EXPECT_NEAR(tilt(), std::atan(1.0f / 9.0f) * 180.0f / 3.14159265f, 0.05f);
+    engine.gimbalFactor = 3.0f;  // lower factors steer harder
+    t.f.Step();
+    EXPECT_NEAR(tilt(), std::atan(1.0f / 3.0f) * 180.0f / 3.14159265f, 0.05f);
+    RocketControllerState::TorqueReferenceVector = {};
 }
 
 TEST(Propellant, WhatLeftTheTanksOverABurnIsWhatTheEnginesWereGiven) {
