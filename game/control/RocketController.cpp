@@ -128,7 +128,7 @@ void RocketController::Start() {
     ChangeToControlMode(ControlModes::Normal);
     FindAvailableCameras();
     FindNextStage();
-    UpdatePointingMode(PointingMode == PointingModes::Planar ? PointingModes::Off : PointingMode);
+    UpdatePointingMode(PointingMode);  // the buttons lit for it
     // The throttle controls set the process-wide setting, which the world's record fills in when
     // a world is loaded and the keys change; the slider shows it every frame.
     if (engine::ui::Slider* slider = Throttle.get()) {
@@ -223,7 +223,11 @@ std::string RocketController::HeadingText(float radians) {
 }
 
 void RocketController::SteeringInput() {
-    JoystickGyro = RocketJoystick.get() ? RocketJoystick->Torque : Vector2(Input::GetAxis("Horizontal"), Input::GetAxis("Vertical"));
+    // A hidden stick (level flight, time warp) steers nothing, whatever it last read.
+    if (const HandleInput* stick = RocketJoystick.get())
+        JoystickGyro = stick->gameObject().activeInHierarchy() ? stick->Torque : Vector2();
+    else
+        JoystickGyro = Vector2(Input::GetAxis("Horizontal"), Input::GetAxis("Vertical"));
     const bool left = Input::GetKey(KeyCode::Q) || Input::GetKey(KeyCode::JoystickButton4);
     const bool right = Input::GetKey(KeyCode::E) || Input::GetKey(KeyCode::JoystickButton5);
     if (PointingMode == PointingModes::Planar) {

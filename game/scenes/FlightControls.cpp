@@ -78,7 +78,7 @@ template <class Holder>
 Holder& HoldButton(engine::World& world, const std::string& name, engine::Transform& parent, Vector2 anchor,
                    Vector2 position, const std::string& key, const std::string& fallback) {
     GameObject& b = ControlButton(world, name, parent, anchor, position, {124.0f, 52.0f}, kUnlit, nullptr);
-    KeyText(world, b, key, fallback, 18);
+    KeyText(world, b, key, fallback, 15);
     return b.AddComponent<Holder>();
 }
 

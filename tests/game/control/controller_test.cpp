@@ -175,6 +175,12 @@ TEST_F(ControllerTest, TheJoystickOrAYawKeyReturnsControlToThePlayerAtOnce) {
     EXPECT_EQ(RocketController::PointingMode, Pointing::Off);
     f.Step();
     EXPECT_EQ(RocketController::TorqueReferenceVector, engine::Vector3(0.0f, 0.0f, -1.0f));
+    // Level flight hides the stick, and a stick left deflected steers no more.
+    c.SwitchPlanar();
+    f.Step(2);
+    EXPECT_FALSE(c.RocketJoystick->gameObject().activeSelf());
+    EXPECT_EQ(RocketController::JoystickGyro, engine::Vector2());
+    EXPECT_EQ(RocketController::PointingMode, Pointing::Planar);
 }
 
 TEST(PlanarHeadingTest, TheHeadingWrapsIntoTheHalfOpenCircleAndReadsInWholeDegrees) {
