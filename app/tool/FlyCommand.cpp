@@ -1,15 +1,22 @@
-// orvanta-tool fly: a design launched at a site and flown headless by the game's own flight code.
+// orvanta-tool fly: a spacecraft flown headless by the game's own flight code.
+//   fly --seconds T [--warp LEVEL] [--data-dir D]
+//     the world's focused spacecraft (Worlds/DefaultWorld/World.info under the data root), loaded
+//     as the flight scene loads it, on the terrain; when the flight is over the world is saved as
+//     leaving the flight scene saves it.
 //   fly --design FILE --site NAME --seconds T [--warp LEVEL] [--data-dir D]
+//     a design launched at a site onto a launch pad. There is no persistent world behind the
+//     design, so none is saved; the design copy is written into the data root's world folder as a
+//     launch writes it.
 // The flight scene's objects are built as in the game (solar system, flight driver, telemetry,
-// background spacecraft), the design is launched at the site onto a launch pad, and the frames
-// run at a fixed 0.02 s: first the 2 s before the driver starts, then T seconds of game time, at
-// the time-warp level LEVEL (0 to 6; 0 is normal time) asked for in every frame. Prints the
-// focused spacecraft's state as JSON. There is no persistent world behind the design, so none is
-// saved; the design copy is written into the data root's world folder as a launch writes it.
+// background spacecraft), and the frames run at a fixed 0.02 s: first the 2 s before the driver
+// starts, then T seconds of game time, at the time-warp level LEVEL (0 to 6; 0 is normal time)
+// asked for in every frame. Prints the focused spacecraft's state as JSON.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,15 +33,19 @@
 #include "game/flight/RocketManagement.h"
 #include "game/flight/Telemetry.h"
 #include "game/scenes/FlightSceneObjects.h"
+#include "game/surface/PlanetSurfaces.h"
 #include "game/vehicle/DesignRecord.h"
 #include "game/world/CallScene.h"
+#include "game/world/WorldFile.h"
 #include "game/world/WorldManager.h"
+#include "game/world/WorldRecord.h"
 
 namespace orvanta::tool {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: orvanta-tool fly --design FILE --site NAME --seconds T [--warp LEVEL] [--data-dir D]";
+    "usage: orvanta-tool fly --seconds T [--warp LEVEL] [--data-dir D]\n"
+    "       orvanta-tool fly --design FILE --site NAME --seconds T [--warp LEVEL] [--data-dir D]";
 constexpr double kFrame = 0.02;  // s
 
 int BadArguments(const std::string& message) {
@@ -51,6 +62,126 @@ engine::Json Number(double value) {
     return value > 0 ? "Infinity" : "-Infinity";
 }
 
+// The scene both ways fly in: the flight scene's objects and the world manager.
+struct FlightScene {
+    engine::World world;
+    engine::PhysicsWorld physics{world};
+    FlightSceneObjects objects;
+    WorldManager* manager = nullptr;
+    std::string lost;
+
+    FlightScene() {
+        engine::GameObject& canvas = world.CreateGameObject("UI");
+        objects = AddFlightSceneObjects(world, canvas);
+        manager = &world.CreateGameObject("WorldManager").AddComponent<WorldManager>();
+        manager->partsList = MakePartsCatalogue(false);
+        manager->reentryMaterial = engine::Material::Create("Transparent", engine::Color::clear());
+        manager->SpacecraftManager = objects.spacecrafts;
+        RocketManagement::sceneHooks.lossReport = [this](const std::string& cause) { lost = cause; };
+    }
+};
+
+// Flies the focused spacecraft for `seconds` of game time at `warp` once the driver has started,
+// and describes it afterwards; `save` runs between the two (the world written as the flight
+// leaves it). Returns the exit code.
+int FlyAndReport(FlightScene& scene, double seconds, int warp, const std::function<void()>& save) {
+    engine::World& world = scene.world;
+    RocketManagement& driver = *scene.objects.driver;
+    const auto began = std::chrono::steady_clock::now();
+    while (!RocketManagement::safeForPhysics && !world.quitting()) world.Step(kFrame);
+    const engine::Ref<engine::GameObject> vehicle = RocketManagement::RocketFocused;
+    double flown = 0.0, simulated = 0.0;
+    const int frames = static_cast<int>(std::llround(seconds / kFrame));
+    for (int i = 0; i < frames && vehicle.get() && !vehicle->isBeingDestroyed(); ++i) {
+        // The level is asked for every frame, as a player holding the control would; the driver
+        // refuses it while the vehicle flies in the air.
+        if (driver.smD.value != warp) {
+            driver.smD.value = warp;
+            driver.ChangeSimulationTime(0);
+        }
+        world.Step(kFrame);
+        flown += kFrame;
+        simulated += RocketManagement::LastStepSeconds();
+    }
+    const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    if (save) save();
+
+    engine::Json out = engine::Json::object();
+    const PartGravity* body = vehicle.get() && !vehicle->isBeingDestroyed() ? vehicle->GetComponent<PartGravity>() : nullptr;
+    if (!body) {
+        out["state"] = "Lost";
+        out["cause"] = scene.lost;
+    } else {
+        if (RocketManagement::PhysicsRegime == RocketManagement::PhysicsRegimeTypes::Rigid)
+            driver.TransitionToInternalPhysics();  // position and velocity as of now
+        out["state"] = body->state;
+        const engine::GameObject* planet = RocketManagement::NearestPlanet.get();
+        out["nearest_planet"] = planet ? planet->name() : "";
+        out["position"] = Vector(body->position);
+        out["velocity"] = Vector(body->totalVelocity);
+        out["altitude"] = Number(body->Altitude);
+        out["apoapsis"] = Number(body->OE.Apoapsis);
+        out["periapsis"] = Number(body->OE.Periapsis);
+    }
+    out["game_seconds"] = flown;
+    out["simulated_seconds"] = simulated;
+    out["real_seconds"] = real;
+    std::printf("%s\n", engine::DumpJson(out).c_str());
+    return body ? 0 : 1;
+}
+
+// The world's focused spacecraft, as the flight scene flies it.
+int FlyWorld(double seconds, int warp) {
+    const std::filesystem::path path = WorldFile::InfoPath(WorldFile::kDefaultWorld);
+    const WorldFile::ReadResult read = WorldFile::Read(path);
+    if (read.status == WorldFile::Status::Missing) {
+        std::fprintf(stderr, "orvanta-tool fly: there is no world at %s; launch a spacecraft first, or fly a design with --design and --site\n",
+                     path.string().c_str());
+        return 1;
+    }
+    if (read.status == WorldFile::Status::Unreadable) {
+        std::fprintf(stderr, "orvanta-tool fly: the world %s cannot be read: %s\n", path.string().c_str(), read.error.c_str());
+        return 1;
+    }
+    const int32_t focus = read.world.rocket_focused_id;
+    const bool listed = std::any_of(read.world.spacecrafts.begin(), read.world.spacecrafts.end(),
+                                    [focus](const SpaceCrafts& record) { return record.id == focus; });
+    if (focus < 0 || !listed) {
+        std::fprintf(stderr, "orvanta-tool fly: the world %s has no focused spacecraft (focus %d); choose one in the planner\n",
+                     path.string().c_str(), focus);
+        return 1;
+    }
+
+    FlightScene scene;
+    AttachAllTerrain(*scene.objects.universe);
+    scene.world.Step(kFrame);  // the world manager loads the world and builds the focused spacecraft
+    if (!RocketManagement::RocketFocused) {
+        std::fprintf(stderr, "orvanta-tool fly: spacecraft %d of %s cannot be built (see the log)\n", focus,
+                     path.string().c_str());
+        return 1;
+    }
+    PutPadUnderFocusedVehicleWithoutTerrain(scene.world);
+    WorldManager* manager = scene.manager;
+    return FlyAndReport(scene, seconds, warp, [manager] { manager->DefaultSaveWorld(); });
+}
+
+// A design launched at a site, without a world behind it.
+int FlyDesign(const std::string& file, const std::string& site, double seconds, int warp) {
+    auto design = ReadDesign(file);
+    if (!design) {
+        std::fprintf(stderr, "orvanta-tool fly: %s\n", design.error().c_str());
+        return 1;
+    }
+    FlightScene scene;
+    engine::GameObject* root = LaunchDesign(scene.world, design.value(), site, 1);
+    if (!root) {
+        std::fprintf(stderr, "orvanta-tool fly: \"%s\" cannot be launched at \"%s\" (see the log)\n", file.c_str(),
+                     site.c_str());
+        return 1;
+    }
+    return FlyAndReport(scene, seconds, warp, nullptr);
+}
+
 }  // namespace
 
 int Fly(const std::vector<std::string>& args) {
@@ -62,8 +193,9 @@ int Fly(const std::vector<std::string>& args) {
         if (i + 1 >= args.size()) return BadArguments(key + " needs a value");
         options[key.substr(2)] = args[i + 1];
     }
-    for (const char* required : {"design", "site", "seconds"})
-        if (!options.count(required)) return BadArguments(std::string("--") + required + " is missing");
+    if (!options.count("seconds")) return BadArguments("--seconds is missing");
+    if (options.count("design") != options.count("site"))
+        return BadArguments("--design and --site go together: a design is launched at a site");
     double seconds = 0.0;
     int warp = 0;
     try {
@@ -80,69 +212,8 @@ int Fly(const std::vector<std::string>& args) {
         return BadArguments("--seconds and --warp take numbers");
     }
     if (options.count("data-dir")) engine::Paths::SetDataRoot(options["data-dir"]);
-
-    auto design = ReadDesign(options["design"]);
-    if (!design) {
-        std::fprintf(stderr, "orvanta-tool fly: %s\n", design.error().c_str());
-        return 1;
-    }
-
-    engine::World world;
-    engine::PhysicsWorld physics(world);
-    engine::GameObject& canvas = world.CreateGameObject("UI");
-    auto& manager = world.CreateGameObject("WorldManager").AddComponent<WorldManager>();
-    manager.partsList = MakePartsCatalogue(false);
-    manager.reentryMaterial = engine::Material::Create("Transparent", engine::Color::clear());
-    const FlightSceneObjects objects = AddFlightSceneObjects(world, canvas);
-    std::string lost;
-    RocketManagement::sceneHooks.lossReport = [&lost](const std::string& cause) { lost = cause; };
-    engine::GameObject* root = LaunchDesign(world, design.value(), options["site"], 1);
-    if (!root) {
-        std::fprintf(stderr, "orvanta-tool fly: \"%s\" cannot be launched at \"%s\" (see the log)\n",
-                     options["design"].c_str(), options["site"].c_str());
-        return 1;
-    }
-    const engine::Ref<engine::GameObject> vehicle = root;
-
-    const auto began = std::chrono::steady_clock::now();
-    while (!RocketManagement::safeForPhysics && !world.quitting()) world.Step(kFrame);
-    double flown = 0.0, simulated = 0.0;
-    const int frames = static_cast<int>(std::llround(seconds / kFrame));
-    for (int i = 0; i < frames && vehicle.get() && !vehicle->isBeingDestroyed(); ++i) {
-        // The level is asked for every frame, as a player holding the control would; the driver
-        // refuses it while the vehicle flies in the air.
-        if (objects.driver->smD.value != warp) {
-            objects.driver->smD.value = warp;
-            objects.driver->ChangeSimulationTime(0);
-        }
-        world.Step(kFrame);
-        flown += kFrame;
-        simulated += RocketManagement::LastStepSeconds();
-    }
-    const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-
-    engine::Json out = engine::Json::object();
-    const PartGravity* body = vehicle.get() && !vehicle->isBeingDestroyed() ? vehicle->GetComponent<PartGravity>() : nullptr;
-    if (!body) {
-        out["state"] = "Lost";
-        out["cause"] = lost;
-    } else {
-        if (RocketManagement::PhysicsRegime == RocketManagement::PhysicsRegimeTypes::Rigid)
-            objects.driver->TransitionToInternalPhysics();  // position and velocity as of now
-        out["state"] = body->state;
-        const engine::GameObject* planet = RocketManagement::NearestPlanet.get();
-        out["nearest_planet"] = planet ? planet->name() : "";
-        out["position"] = Vector(body->position);
-        out["velocity"] = Vector(body->totalVelocity);
-        out["altitude"] = Number(body->Altitude);
-        out["apoapsis"] = Number(body->OE.Apoapsis);
-        out["periapsis"] = Number(body->OE.Periapsis);
-    }
-    out["game_seconds"] = flown;
-    out["simulated_seconds"] = simulated;
-    out["real_seconds"] = real;
-    std::printf("%s\n", engine::DumpJson(out).c_str());
-    return body ? 0 : 1;
+    if (options.count("design")) return FlyDesign(options["design"], options["site"], seconds, warp);
+    return FlyWorld(seconds, warp);
 }
 
 }  // namespace orvanta::tool

@@ -23,6 +23,7 @@
 #include "game/flight/RocketManagement.h"
 #include "game/flight/Telemetry.h"
 #include "game/orbits/PlanetManager.h"
+#include "game/surface/PlanetSurfaces.h"
 #include "game/vehicle/Part.h"
 #include "game/vehicle/DesignRecord.h"
 #include "game/world/HiddenSpacecraftsManager.h"
@@ -127,6 +128,18 @@ engine::GameObject& AddLaunchPad(engine::World& world, engine::GameObject& plane
     pad.transform().setLocalPosition((surfacePoint - up * (kDepth / 2.0)).toVector3());
     pad.AddComponent<engine::BoxCollider>().setSize({kSize, kDepth, kSize});
     return pad;
+}
+
+void PutPadUnderFocusedVehicleWithoutTerrain(engine::World& world) {
+    engine::GameObject* planet = RocketManagement::NearestPlanet.get();
+    const engine::GameObject* focused = RocketManagement::RocketFocused.get();
+    const PartGravity* body = RocketManagement::FocusedBody();
+    if (!planet || !focused || !body) return;
+    for (const engine::Transform* child : planet->transform().children())
+        if (child->gameObject().name() == kSurfaceName) return;
+    const engine::DoubleVector3 up = body->position.normalized();
+    engine::Log::Info("Launch: " + planet->name() + " has no terrain; the spacecraft stands on a flat pad");
+    AddLaunchPad(world, *planet, body->position + up * static_cast<double>(LowestPoint(*focused, up)));
 }
 
 float LowestPoint(const engine::GameObject& root, const engine::DoubleVector3& up) {
