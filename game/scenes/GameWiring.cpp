@@ -126,7 +126,11 @@ void WireGameLayers() {
     FlightSceneHooks& scene = RocketManagement::sceneHooks;
     scene.fadeText = [](std::string_view key) { CallScene::GenerateFadeText(key); };
     scene.fadeText2 = [](std::string_view key1, std::string_view key2) { CallScene::GenerateFadeText2(key1, key2); };
-    scene.lossReport = [](const std::string& cause) { CallScene::FailureCause = cause; };
+    // The flight's reports are the scene flow's windows: the loss report 4 s after the loss, the
+    // end-of-flight report at once, and the planner when the focused vehicle is gone without one.
+    scene.lossReport = [](const std::string& cause) { CallScene::GenerateMissionFailedWindow(cause); };
+    scene.missionSuccessfulWindow = [] { CallScene::GenerateMissionSuccessfulWindow(); };
+    scene.goToRocketsPlanner = [] { CallScene::goToRocketsPlanner(); };
     scene.gamePaused = [] { return CallScene::GamePaused; };
     scene.playTime = [] { return CallScene::playTime; };
     FlightControlHooks& control = RocketManagement::controlHooks;
