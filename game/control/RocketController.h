@@ -24,6 +24,8 @@ public:
     // The spacecraft targeted for docking (its id, 0 for none) and its name.
     static inline int32_t DockingToID = 0;
     static inline std::string DockingToName;
+    // The body the focused vehicle's predicted path meets, found by the map view (empty for none).
+    static inline std::string intersectionPlanetName;
 
     // The power the focused vehicle's engines follow: the setting over 10 while the switch is on.
     static float ThrottlePower() { return ThrottleOn ? ThrottleSetting / 10.0f : 0.0f; }
@@ -32,7 +34,8 @@ public:
 
 private:
     static inline const bool processStateTracked_ =
-        engine::ProcessState::Track(ControlMode, ThrottleSetting, ThrottleOn, DockingToID, DockingToName);
+        engine::ProcessState::Track(ControlMode, ThrottleSetting, ThrottleOn, DockingToID, DockingToName,
+                                    intersectionPlanetName);
 };
 
 }  // namespace orvanta

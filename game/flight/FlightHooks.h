@@ -49,6 +49,8 @@ struct FlightSceneHooks {
     std::function<bool()> gamePaused;
     // Seconds since the scene opened.
     std::function<float()> playTime;
+    // The player's text of a translation key (the key itself without a translation table).
+    std::function<std::string(std::string_view key)> text;
 
     void FadeText(std::string_view key) const {
         if (fadeText) fadeText(key);
@@ -58,6 +60,7 @@ struct FlightSceneHooks {
     }
     bool GamePaused() const { return gamePaused && gamePaused(); }
     float PlayTime() const { return playTime ? playTime() : 0.0f; }
+    std::string Text(std::string_view key) const { return text ? text(key) : std::string(key); }
 };
 
 struct FlightControlHooks {
@@ -73,6 +76,9 @@ struct FlightControlHooks {
     // without the player's message.
     std::function<int32_t()> dockingToID;
     std::function<void(bool withMessage)> unsetTarget;
+    // The body the focused vehicle's predicted path meets, as the map view found it (empty for
+    // none, and whenever the map view is not shown).
+    std::function<std::string()> intersectionPlanetName;
     // The crash effect and the small effect of a lost part, at a scene position.
     std::function<void(const engine::Vector3& at)> explosion;
     std::function<void(const engine::Vector3& at)> smallExplosion;
@@ -84,6 +90,7 @@ struct FlightControlHooks {
     }
     bool RcsMode() const { return rcsMode && rcsMode(); }
     int32_t DockingToID() const { return dockingToID ? dockingToID() : 0; }
+    std::string IntersectionPlanetName() const { return intersectionPlanetName ? intersectionPlanetName() : std::string(); }
 };
 
 }  // namespace orvanta

@@ -103,7 +103,7 @@ FlightSceneObjects AddFlightSceneObjects(engine::World& world, engine::GameObjec
     t.AltitudeUnit = &Label(world, "AltitudeUnit", altitude, 144.0f, 0.0f, 40.0f);
     t.SeaLevelIcon = &Element(world, "SeaLevelIcon", altitude, 188.0f, 0.0f, 28.0f, 28.0f);
     t.GroundIcon = &Element(world, "GroundIcon", altitude, 220.0f, 0.0f, 28.0f, 28.0f);
-    engine::GameObject& stats = Element(world, "OrbitStats", panel, 0.0f, -64.0f, 260.0f, 120.0f);
+    engine::GameObject& stats = Element(world, "OrbitStats", panel, 0.0f, -64.0f, 260.0f, 128.0f);
     engine::GameObject& periapsis = Element(world, "Periapsis", stats, 0.0f, 0.0f, 260.0f, 28.0f);
     t.PeriapsisReadout = &periapsis;
     t.PeriapsisText = &Label(world, "PeriapsisText", periapsis, 0.0f, 0.0f, 200.0f);
@@ -116,6 +116,10 @@ FlightSceneObjects AddFlightSceneObjects(engine::World& world, engine::GameObjec
     engine::GameObject& apoapsis = Element(world, "Apoapsis", stats, 0.0f, -64.0f, 260.0f, 28.0f);
     t.ApoapsisReadout = &apoapsis;
     t.ApoapsisText = &Label(world, "ApoapsisText", apoapsis, 0.0f, 0.0f, 200.0f);
+    engine::GameObject& intersection = Element(world, "Intersection", stats, 0.0f, -96.0f, 260.0f, 28.0f);
+    t.IntersectionReadout = &intersection;
+    t.IntersectionText = &Label(world, "IntersectionText", intersection, 0.0f, 0.0f, 260.0f);
+    intersection.SetActive(false);
     return objects;
 }
 

@@ -15,6 +15,7 @@
 #include "game/flight/PartGravity.h"
 #include "game/flight/RocketManagement.h"
 #include "game/locale/SettingsManager.h"
+#include "game/locale/TranslationManager.h"
 #include "game/orbits/PlanetManager.h"
 #include "game/vehicle/Part.h"
 #include "game/vehicle/PartHooks.h"
@@ -133,6 +134,7 @@ void WireGameLayers() {
     scene.goToRocketsPlanner = [] { CallScene::goToRocketsPlanner(); };
     scene.gamePaused = [] { return CallScene::GamePaused; };
     scene.playTime = [] { return CallScene::playTime; };
+    scene.text = [](std::string_view key) { return TranslationManager::Text(key); };
     FlightControlHooks& control = RocketManagement::controlHooks;
     control.throttlePower = [] { return RocketController::ThrottlePower(); };
     control.throttleSetting = [] { return RocketController::ThrottleSetting; };
@@ -140,6 +142,7 @@ void WireGameLayers() {
     control.rcsMode = [] { return RocketController::ControlMode == RocketController::ControlModes::RCS; };
     control.dockingToID = [] { return RocketController::DockingToID; };
     control.unsetTarget = [](bool withMessage) { RocketController::UnsetTarget(withMessage); };
+    control.intersectionPlanetName = [] { return RocketController::intersectionPlanetName; };
     PlanetManager::flightState = [] {
         return PlanetManager::FlightState{RocketManagement::SimulationTime, RocketManagement::FrameSeconds(),
                                           RocketManagement::RocketFocused.get() != nullptr,
