@@ -4,16 +4,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 #include "game/assembly/ConstructionHandler.h"
+#include "game/assembly/UndoRedoManager.h"
 #include "game/content/PartsCatalogue.h"
 #include "game/content/SolarSystem.h"
 #include "game/control/RocketController.h"
 #include "game/flight/PartGravity.h"
 #include "game/flight/RocketManagement.h"
+#include "game/locale/GameAudio.h"
 #include "game/locale/SettingsManager.h"
 #include "game/locale/TranslationManager.h"
 #include "game/orbits/PlanetManager.h"
@@ -48,9 +52,10 @@ void WireWindowJobs() {
     jobs.openAssembly = [] {
         if (CallScene* callScene = FindInScene<CallScene>("SceneController")) callScene->LoadScene("RocketAssembly");
     };
-    // The editor's undo and redo history is cleared by the editor, which adds its own step here.
+    // The parts go, and with them the editor's undo and redo history: nothing is left to undo.
     jobs.deleteConstruction = [] {
         if (DeleteRocket* deleter = FindInScene<DeleteRocket>("DeleteRocket")) deleter->Delete();
+        if (UndoRedoManager* history = FindInScene<UndoRedoManager>("ConstructionHandler")) history->CleanAllStacks();
     };
     jobs.deleteSelected = [] {
         if (LoadButtonScroll* list = FindInScene<LoadButtonScroll>(kLoadCraftsButtonsName)) list->DeleteCraft();
@@ -100,6 +105,21 @@ void WireLaunchStep() {
     };
 }
 
+// The sound of a crash at a scene position: a one-shot RandomSound through the effects mixer,
+// gone once the effect has had its time.
+void PlayCrashSound(const engine::Vector3& at, float volume) {
+    engine::World* world = engine::World::currentOrNull();
+    if (!world) return;
+    engine::GameObject& object = world->CreateGameObject("Explosion");
+    object.transform().setPosition(at);
+    auto& source = object.AddComponent<engine::AudioSource>();
+    source.playOnAwake = false;
+    source.setVolume(volume);
+    source.outputAudioMixerGroup = TheGameSounds().effects->master();
+    object.AddComponent<RandomSound>().Song = {TheGameSounds().explosion};
+    world->Destroy(object, RandomSound::kParticleLifetime);
+}
+
 }  // namespace
 
 void WireGameLayers() {
@@ -143,6 +163,8 @@ void WireGameLayers() {
     control.dockingToID = [] { return RocketController::DockingToID; };
     control.unsetTarget = [](bool withMessage) { RocketController::UnsetTarget(withMessage); };
     control.intersectionPlanetName = [] { return RocketController::intersectionPlanetName; };
+    control.explosion = [](const engine::Vector3& at) { PlayCrashSound(at, 1.0f); };
+    control.smallExplosion = [](const engine::Vector3& at) { PlayCrashSound(at, 0.4f); };
     PlanetManager::flightState = [] {
         return PlanetManager::FlightState{RocketManagement::SimulationTime, RocketManagement::FrameSeconds(),
                                           RocketManagement::RocketFocused.get() != nullptr,

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/locale/GameAudio.h"
 #include "game/vehicle/Part.h"
 #include "tests/game/flight/FlightFixture.h"
 #include "tests/game/vehicle/VehicleFixture.h"
@@ -85,6 +88,33 @@ TEST(GroundImpacts, SpeedsThatDestroyTheVehicleOrCostItsTouchingParts) {
             EXPECT_TRUE(d.f.losses.empty()) << c.what;
             EXPECT_EQ(d.vehicle->transform().childCount(), c.partsLeft) << c.what;
         }
+    }
+}
+
+// A crash is heard: the vehicle's at full volume, a lost part's softer, each a
+// one-shot sound that is gone again after its time.
+TEST(GroundImpacts, ACrashIsHeardThroughTheEffectsAndItsSoundGoesAfterwards) {
+    struct Case {
+        const char* what;
+        SavedRocket design;
+        double speed;
+        float volume;
+    };
+    const std::vector<Case> cases = {{"the vehicle destroyed", OneProbe(), 25.0, 1.0f},
+                                     {"the tank lost", TankUnderProbe(), 30.0, 0.4f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Drop d(c.design, c.speed);
+        d.UntilContact();
+        GameObject* sound = d.f.world.Find("Explosion");
+        ASSERT_NE(sound, nullptr);
+        const auto* source = sound->GetComponent<engine::AudioSource>();
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(source->clip(), TheGameSounds().explosion);
+        EXPECT_FLOAT_EQ(source->volume(), c.volume);
+        EXPECT_EQ(source->outputAudioMixerGroup, TheGameSounds().effects->master());
+        d.f.RunFor(6.1);
+        EXPECT_EQ(d.f.world.Find("Explosion"), nullptr);
     }
 }
 
