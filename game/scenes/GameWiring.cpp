@@ -173,6 +173,7 @@ void WireGameLayers() {
     WireWindowJobs();
     SettingsManager::gamePaused = [] { return CallScene::GamePaused; };
     SettingsManager::sceneLoading = [] { return CallScene::loadScene; };
+    SettingsManager::tellPlayer = [](std::string_view key) { CallScene::GenerateFadeText(key); };
     WireLaunchStep();
     CallScene::canLaunchAgain = [] { return CallLaunch::HasDesign(); };
     CallScene::chooseWorkingCopy = [] {
