@@ -14,6 +14,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/LaunchSites.h"
@@ -33,19 +34,37 @@
 namespace orvanta {
 namespace {
 
-// Keeps the camera focus on the focused vehicle, after the frame's updates moved it, upright
-// over the planet below it, so the camera looks at the vehicle across its horizon.
+// Keeps the camera focus on the middle of the focused vehicle, after the frame's updates moved it,
+// upright over the planet below it, so the camera looks at the vehicle across its horizon; the
+// camera ("Arm"'s child) stands back far enough to see all of it.
 class FollowFocusedVehicle : public engine::Component {
 public:
+    engine::Ref<engine::GameObject> camera;
+
     void LateUpdate() override {
         const engine::GameObject* focused = RocketManagement::RocketFocused.get();
         if (!focused) return;
-        transform().setPosition(focused->transform().position());
-        if (const PartGravity* body = focused->GetComponent<PartGravity>())
-            if (body->position.magnitude() > 0.0)
-                transform().setRotation(
-                    engine::Quaternion::FromToRotation(engine::Vector3::up(), body->position.normalized().toVector3()));
+        const PartGravity* body = focused->GetComponent<PartGravity>();
+        const engine::DoubleVector3 up =
+            body && body->position.magnitude() > 0.0 ? body->position.normalized() : engine::DoubleVector3(0.0, 1.0, 0.0);
+        // The vehicle's extent along the vertical, measured again when it gains or loses parts.
+        if (focused != measured_ || focused->transform().childCount() != parts_) {
+            measured_ = focused;
+            parts_ = focused->transform().childCount();
+            low_ = LowestPoint(*focused, up);
+            high_ = -LowestPoint(*focused, -up);
+            if (engine::GameObject* c = camera.get())
+                c->transform().setLocalPosition({0.0f, 0.0f, -std::max(10.0f, 2.2f * (high_ - low_))});
+        }
+        transform().setPosition(focused->transform().position() + up.toVector3() * (0.5f * (low_ + high_)));
+        if (body && body->position.magnitude() > 0.0)
+            transform().setRotation(engine::Quaternion::FromToRotation(engine::Vector3::up(), up.toVector3()));
     }
+
+private:
+    const engine::GameObject* measured_ = nullptr;
+    int parts_ = -1;
+    float low_ = 0.0f, high_ = 0.0f;
 };
 
 engine::GameObject& Element(engine::World& world, const std::string& name, engine::GameObject& parent, float x, float y,
@@ -68,6 +87,15 @@ engine::ui::Text& Label(engine::World& world, const std::string& name, engine::G
     return text;
 }
 
+// A caption named by its translation key (translated when the scene starts), in a quieter colour.
+void Caption(engine::World& world, const char* key, const char* english, engine::GameObject& parent, float x, float y) {
+    engine::ui::Text& caption = Label(world, key, parent, x, y, 114.0f);
+    caption.setText(english);
+    caption.setFontSize(17);
+    caption.setColor(engine::Color(0.62f, 0.70f, 0.82f, 1.0f));
+    caption.gameObject().setTag("TranslatableText");
+}
+
 }  // namespace
 
 FlightSceneObjects AddFlightSceneObjects(engine::World& world, engine::GameObject& canvas) {
@@ -77,13 +105,14 @@ FlightSceneObjects AddFlightSceneObjects(engine::World& world, engine::GameObjec
     objects.universe = BuildGameSolarSystem(world).universe;
 
     engine::GameObject& target = world.CreateGameObject(PlanetManager::kCameraFocusName);
-    target.AddComponent<FollowFocusedVehicle>();
+    auto& follow = target.AddComponent<FollowFocusedVehicle>();
     engine::GameObject& pivot = world.CreateGameObject("Pivot", &target.transform());
     // The camera stands behind the vehicle and a little above it, looking down at it.
     pivot.transform().setLocalEulerAngles({15.0f, 0.0f, 0.0f});
     engine::GameObject& arm = world.CreateGameObject("Arm", &pivot.transform());
     engine::GameObject& camera = world.CreateGameObject("Flight Camera", &arm.transform());
     camera.transform().setLocalPosition({0.0f, 0.0f, -10.0f});
+    follow.camera = &camera;
     objects.camera = &camera.AddComponent<engine::Camera>();
     objects.target = &target;
 
@@ -93,32 +122,39 @@ FlightSceneObjects AddFlightSceneObjects(engine::World& world, engine::GameObjec
     objects.telemetry = &spacecrafts.AddComponent<Telemetry>();
     objects.hidden = &spacecrafts.AddComponent<HiddenSpacecraftsManager>();
 
-    // The read-outs, top left: speed, altitude with its unit and icons, the apsides and the state.
-    engine::GameObject& panel = Element(world, "Telemetry", canvas, 16.0f, -16.0f, 260.0f, 200.0f);
+    // The read-outs, top left, on a dark panel: speed, altitude with its unit and icons, the
+    // apsides, the state and the body the path meets; each named by a translated caption.
+    engine::GameObject& panel = Element(world, "Telemetry", canvas, 16.0f, -16.0f, 300.0f, 206.0f);
+    panel.AddComponent<engine::ui::Image>().setColor(engine::Color(0.05f, 0.08f, 0.15f, 0.72f));
     objects.readouts = &panel;
     Telemetry& t = *objects.telemetry;
-    t.Speed = &Label(world, "Speed", panel, 0.0f, 0.0f, 200.0f);
-    engine::GameObject& altitude = Element(world, "AltitudeBlock", panel, 0.0f, -32.0f, 260.0f, 28.0f);
-    t.Altitude = &Label(world, "Altitude", altitude, 0.0f, 0.0f, 140.0f);
-    t.AltitudeUnit = &Label(world, "AltitudeUnit", altitude, 144.0f, 0.0f, 40.0f);
-    t.SeaLevelIcon = &Element(world, "SeaLevelIcon", altitude, 188.0f, 0.0f, 28.0f, 28.0f);
-    t.GroundIcon = &Element(world, "GroundIcon", altitude, 220.0f, 0.0f, 28.0f, 28.0f);
-    engine::GameObject& stats = Element(world, "OrbitStats", panel, 0.0f, -64.0f, 260.0f, 128.0f);
-    engine::GameObject& periapsis = Element(world, "Periapsis", stats, 0.0f, 0.0f, 260.0f, 28.0f);
+    Caption(world, "flight.speed", "Speed", panel, 12.0f, -8.0f);
+    t.Speed = &Label(world, "Speed", panel, 130.0f, -8.0f, 100.0f);
+    Label(world, "SpeedUnit", panel, 234.0f, -8.0f, 60.0f).setText("m/s");
+    Caption(world, "flight.altitude", "Altitude", panel, 12.0f, -40.0f);
+    engine::GameObject& altitude = Element(world, "AltitudeBlock", panel, 130.0f, -40.0f, 170.0f, 28.0f);
+    t.Altitude = &Label(world, "Altitude", altitude, 0.0f, 0.0f, 100.0f);
+    t.AltitudeUnit = &Label(world, "AltitudeUnit", altitude, 104.0f, 0.0f, 40.0f);
+    t.SeaLevelIcon = &Element(world, "SeaLevelIcon", altitude, 140.0f, 0.0f, 28.0f, 28.0f);
+    t.GroundIcon = &Element(world, "GroundIcon", altitude, 140.0f, 0.0f, 28.0f, 28.0f);
+    engine::GameObject& stats = Element(world, "OrbitStats", panel, 12.0f, -72.0f, 288.0f, 128.0f);
+    engine::GameObject& periapsis = Element(world, "Periapsis", stats, 0.0f, 0.0f, 288.0f, 28.0f);
     t.PeriapsisReadout = &periapsis;
-    t.PeriapsisText = &Label(world, "PeriapsisText", periapsis, 0.0f, 0.0f, 200.0f);
+    t.PeriapsisText = &Label(world, "PeriapsisText", periapsis, 118.0f, 0.0f, 160.0f);
+    Caption(world, "flight.periapsis", "Periapsis", periapsis, 0.0f, 0.0f);
     engine::GameObject& icons = Element(world, "StateIcon", stats, 0.0f, -32.0f, 28.0f, 28.0f);
     t.SuborbitalIcon = &Element(world, "SuborbitalIcon", icons, 0.0f, 0.0f, 28.0f, 28.0f);
     t.OrbitIcon = &Element(world, "OrbitIcon", icons, 0.0f, 0.0f, 28.0f, 28.0f);
     t.EscapeIcon = &Element(world, "EscapeIcon", icons, 0.0f, 0.0f, 28.0f, 28.0f);
     t.LandedIcon = &Element(world, "LandedIcon", icons, 0.0f, 0.0f, 28.0f, 28.0f);
     t.ParachuteIcon = &Element(world, "ParachuteIcon", icons, 0.0f, 0.0f, 28.0f, 28.0f);
-    engine::GameObject& apoapsis = Element(world, "Apoapsis", stats, 0.0f, -64.0f, 260.0f, 28.0f);
+    engine::GameObject& apoapsis = Element(world, "Apoapsis", stats, 0.0f, -64.0f, 288.0f, 28.0f);
     t.ApoapsisReadout = &apoapsis;
-    t.ApoapsisText = &Label(world, "ApoapsisText", apoapsis, 0.0f, 0.0f, 200.0f);
-    engine::GameObject& intersection = Element(world, "Intersection", stats, 0.0f, -96.0f, 260.0f, 28.0f);
+    t.ApoapsisText = &Label(world, "ApoapsisText", apoapsis, 118.0f, 0.0f, 160.0f);
+    Caption(world, "flight.apoapsis", "Apoapsis", apoapsis, 0.0f, 0.0f);
+    engine::GameObject& intersection = Element(world, "Intersection", stats, 0.0f, -96.0f, 288.0f, 28.0f);
     t.IntersectionReadout = &intersection;
-    t.IntersectionText = &Label(world, "IntersectionText", intersection, 0.0f, 0.0f, 260.0f);
+    t.IntersectionText = &Label(world, "IntersectionText", intersection, 0.0f, 0.0f, 280.0f);
     intersection.SetActive(false);
     return objects;
 }
