@@ -3,10 +3,16 @@
 #include <charconv>
 
 #include <chrono>
+#include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <optional>
 #include <random>
 #include <sstream>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "app/SceneList.h"
@@ -72,26 +78,87 @@ bool WriteScreenshot(engine::Graphics& graphics, const std::string& path) {
     return true;
 }
 
-// The recording with a header that says how to play it back: the seed, the frame time and the
-// number of frames the run lasted. false (logged) when it cannot be written.
+// The shortest text that reads back to the same frame time (0.05, not 0.050000000000000003).
+std::string FrameTimeText(double frameTime) {
+    char text[32];
+    *std::to_chars(text, text + sizeof text - 1, frameTime).ptr = '\0';
+    return text;
+}
+
+// The two header lines of a recording: what it is and the command that plays it back. `frames`
+// is the length of a finished run; a recording still being written has none yet.
+std::string RecordingHeader(const LaunchOptions& options, uint64_t seed, double frameTime, std::optional<int64_t> frames) {
+    const std::string frameTimeText = FrameTimeText(frameTime);
+    std::ostringstream header;
+    header << "# Orvanta input recording: ";
+    if (frames) {
+        header << *frames << " frames, ";
+    } else {
+        header << "being written (the run had not ended), ";
+    }
+    header << "seed " << seed << ", frame time " << frameTimeText << " s"
+           << (options.fixedDt ? " (fixed)" : frames ? " (wall clock, the mean frame)" : " (wall clock, not yet measured)")
+           << "\n";
+    header << "# replay: orvanta --input-script FILE --seed " << seed << " --fixed-dt " << frameTimeText;
+    if (frames) header << " --frames " << *frames;
+    if (options.scene) header << " --scene " << *options.scene;
+    header << "\n";
+    return header.str();
+}
+
+// The recording as the run goes: the header first, then each frame's lines once the frame has
+// run, flushed at once, so a crash or a kill keeps what was played. When the run ends,
+// WriteRecording replaces the file with the finished recording.
+class RecordingStream {
+public:
+    RecordingStream(const std::string& path, const std::string& header) : path_(path) {
+        file_ = std::fopen(path.c_str(), "wb");
+        if (!file_) {
+            engine::Log::Warning("Input recording " + path + " cannot be written as the run goes (" +
+                                 std::strerror(errno) + "); it is written when the run ends");
+            return;
+        }
+        Write(header);
+    }
+    ~RecordingStream() {
+        if (file_) std::fclose(file_);
+    }
+    RecordingStream(const RecordingStream&) = delete;
+    RecordingStream& operator=(const RecordingStream&) = delete;
+
+    // Writes what the recorder added since the last call.
+    void Follow(const std::string& script) {
+        if (!file_ || script.size() <= written_) return;
+        Write(std::string_view(script).substr(written_));
+        written_ = script.size();
+    }
+
+private:
+    void Write(std::string_view text) {
+        if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0) {
+            engine::Log::Warning("Input recording " + path_ + " stops being written as the run goes (" +
+                                 std::strerror(errno) + "); it is written when the run ends");
+            std::fclose(file_);
+            file_ = nullptr;
+        }
+    }
+
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    size_t written_ = 0;
+};
+
+// The finished recording, with a header that says how to play it back: the seed, the frame time
+// and the number of frames the run lasted. false (logged) when it cannot be written.
 bool WriteRecording(const engine::InputRecorder& recorder, const LaunchOptions& options, uint64_t seed,
                     double secondsRun) {
     const int64_t frames = recorder.frames();
-    std::ostringstream header;
     double frameTime = frames > 0 ? secondsRun / static_cast<double>(frames) : 0.02;
     if (options.fixedDt) frameTime = *options.fixedDt;
     if (!std::isfinite(frameTime) || frameTime <= 0.0 || frameTime > 1.0) frameTime = 0.02;
-    // The shortest text that reads back to the same frame time (0.05, not 0.050000000000000003).
-    char frameTimeText[32];
-    *std::to_chars(frameTimeText, frameTimeText + sizeof frameTimeText - 1, frameTime).ptr = '\0';
-    header << "# Orvanta input recording: " << frames << " frames, seed " << seed << ", frame time " << frameTimeText
-           << " s" << (options.fixedDt ? " (fixed)" : " (wall clock, the mean frame)") << "\n";
-    header << "# replay: orvanta --input-script FILE --seed " << seed << " --fixed-dt " << frameTimeText << " --frames "
-           << frames;
-    if (options.scene) header << " --scene " << *options.scene;
-    header << "\n";
     const std::string& path = *options.recordInput;
-    if (auto written = engine::WriteFileAtomic(path, header.str() + recorder.script()); !written) {
+    if (auto written = engine::WriteFileAtomic(path, RecordingHeader(options, seed, frameTime, frames) + recorder.script());
+        !written) {
         engine::Log::Error("Input recording not written to " + path + ": " + written.error());
         return false;
     }
@@ -141,7 +208,12 @@ int RunGame(const LaunchOptions& options) {
     if (!input) return 2;
     // The recorder comes after the input backend, so it reads the frame the backend reported.
     std::unique_ptr<engine::InputRecorder> recorder;
-    if (options.recordInput) recorder = std::make_unique<engine::InputRecorder>();
+    std::unique_ptr<RecordingStream> stream;
+    if (options.recordInput) {
+        recorder = std::make_unique<engine::InputRecorder>();
+        stream = std::make_unique<RecordingStream>(
+            *options.recordInput, RecordingHeader(options, *seed, options.fixedDt.value_or(0.02), std::nullopt));
+    }
     const auto started = Clock::now();
     while (!world.quitting() && !stopRequested && !graphics.quitRequested() &&
            (!options.frames || frame < *options.frames)) {
@@ -157,7 +229,9 @@ int RunGame(const LaunchOptions& options) {
         }
         world.Step(dt);
         ++frame;
+        if (stream) stream->Follow(recorder->script());
     }
+    stream.reset();
     const double secondsRun = std::chrono::duration<double>(Clock::now() - started).count();
     world.Quit();
     const bool pictureOk = !options.screenshot || WriteScreenshot(graphics, *options.screenshot);

@@ -80,29 +80,13 @@ constexpr int kTerrainLayer = 12;
 // (above it no sky lights the shadowed sides).
 class GroundUnderFocusedVehicle : public engine::Component {
 public:
-    void Start() override {
-        GameObject* planet = RocketManagement::NearestPlanet.get();
-        const GameObject* focused = RocketManagement::RocketFocused.get();
-        const PartGravity* body = RocketManagement::FocusedBody();
-        if (!planet || !focused || !body) return;
-        if (HasTerrain(*planet)) return;
-        const engine::DoubleVector3 up = body->position.normalized();
-        engine::Log::Info("Launch: " + planet->name() + " has no terrain; the spacecraft stands on a flat pad");
-        AddLaunchPad(world(), *planet, body->position + up * static_cast<double>(LowestPoint(*focused, up)));
-    }
+    void Start() override { PutPadUnderFocusedVehicleWithoutTerrain(world()); }
 
     void LateUpdate() override {
         const PartGravity* body = RocketManagement::FocusedBody();
         const CelestialBody* planet = RocketManagement::NearestBody();
         const bool inAir = body && planet && planet->HasAtmosphere && body->Altitude < planet->AtmosphereHeight;
         engine::RenderSettings::ambientLight = inAir ? Color(0.32f, 0.35f, 0.42f, 1.0f) : Color(0.02f, 0.022f, 0.03f, 1.0f);
-    }
-
-private:
-    static bool HasTerrain(const GameObject& planet) {
-        for (const engine::Transform* child : planet.transform().children())
-            if (child->gameObject().name() == kSurfaceName) return true;
-        return false;
     }
 };
 
@@ -114,11 +98,44 @@ void AddSky(engine::World& world, GameObject& camera) {
     AddAirAndSea(world, *earth, *body).mainCamera = &camera;
 }
 
+// The pause menu "Menu" (hidden until the back key or Pause shows it): resume, and "End flight",
+// the flight driver's button for ending a flight, which the driver shows only while the focused
+// vehicle rests on the home planet after the first 30 s; ending the flight opens its report.
+void AddPauseMenu(engine::World& world, GameObject& canvas, CallScene& callScene, RocketManagement& driver) {
+    using menu::kButton;
+    GameObject& pauseMenu = menu::Box(world, "Menu", canvas.transform(), {0.5f, 0.5f}, {}, {0.0f, 0.0f}).gameObject();
+    engine::ui::RectTransform& cover = engine::ui::EnsureRectTransform(pauseMenu);
+    cover.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    cover.setSizeDelta({0.0f, 0.0f});
+    pauseMenu.AddComponent<engine::ui::Image>().setColor(Color(0.0f, 0.0f, 0.02f, 0.55f));
+    GameObject& panel = menu::Panel(world, "PausePanel", pauseMenu.transform(), {0.5f, 0.5f}, {}, {420.0f, 300.0f},
+                                    menu::kGlass);
+    menu::KeyLabel(world, "pause.title", panel.transform(), {0.5f, 1.0f}, {0.0f, -18.0f}, {380.0f, 56.0f}, "Paused", 34,
+                   menu::kInk, true);
+    engine::Ref<CallScene> callSceneRef = &callScene;
+    engine::Ref<RocketManagement> driverRef = &driver;
+    menu::KeyButton(world, "ResumeButton", panel.transform(), {0.5f, 0.5f}, {0.0f, 10.0f}, {320.0f, 56.0f}, kButton,
+                    "pause.resume", "Resume", [callSceneRef] {
+                        if (CallScene* c = callSceneRef.get()) c->Pause();
+                    });
+    GameObject& endFlight = menu::KeyButton(
+        world, "EndFlightButton", panel.transform(), {0.5f, 0.5f}, {0.0f, -66.0f}, {320.0f, 56.0f}, menu::kAccent,
+        "flight.endflight", "End flight", [callSceneRef, driverRef] {
+            if (CallScene* c = callSceneRef.get(); c && CallScene::GamePaused) c->Pause();
+            if (RocketManagement* d = driverRef.get()) d->EndMissionSuccessfully();
+        });
+    endFlight.SetActive(false);
+    driver.MissionSuccessfulButton = &endFlight;
+    pauseMenu.SetActive(false);
+    callScene.Menu = &pauseMenu;
+}
+
 }  // namespace
 
 void BuildLaunchScene(engine::World& world) {
     GameObject& canvas = menu::MenuCanvas(world);
-    BuildSceneServices(world, canvas);
+    CallScene& callScene = BuildSceneServices(world, canvas);
+    menu::UseFlightReportTemplates(callScene);
 
     // The universe with the solar system, the flight driver with the telemetry and the background
     // spacecraft on "Spacecrafts", the camera focus "Target" and the read-outs; then the ground.
@@ -171,6 +188,7 @@ void BuildLaunchScene(engine::World& world) {
     launchAgain.gameObject().SetActive(false);
     // After the world manager has built the focused spacecraft.
     world.CreateGameObject("Ground").AddComponent<GroundUnderFocusedVehicle>();
+    AddPauseMenu(world, canvas, callScene, *flight.driver);
 
     engine::Ref<WorldManager> managerRef = &manager;
     engine::Ref<RocketGenerator> generatorRef = &generator;

@@ -51,7 +51,7 @@ const std::vector<Command>& Commands() {
         {"world", "info | backups | restore N [--world NAME] [--data-dir D]: the persistent world and its spacecraft, or its earlier World.info files", WorldCommand},
         {"launch", "DESIGN | --persistent [--site NAME] [--data-dir D]: launch a design into the world; prints its id", LaunchCommand},
         {"sky", "--view NAME | --altitude M --sun DEG --yaw DEG --pitch DEG, --out FILE: picture the sky and sea offscreen", Sky},
-        {"fly", "--design FILE --site NAME --seconds T [--warp LEVEL] [--throttle P] [--stage] [--data-dir D]: a launched design flown headless, as JSON", Fly},
+        {"fly", "--seconds T [--warp LEVEL] [--throttle P] [--stage] [--design FILE --site NAME] [--data-dir D]: the world's focused spacecraft (or a launched design) flown headless, as JSON", Fly},
         {"predict", "[--data-dir D]: the focused spacecraft's predicted trajectory as the map computes it, as JSON", Predict},
     };
     return commands;

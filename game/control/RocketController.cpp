@@ -21,6 +21,7 @@
 #include "game/flight/PartBehaviours.h"
 #include "game/flight/PartGravity.h"
 #include "game/flight/RocketManagement.h"
+#include "game/flight/StagingParts.h"
 #include "game/locale/TranslationManager.h"
 #include "game/orbits/PlanetManager.h"
 #include "game/vehicle/Part.h"
@@ -436,26 +437,8 @@ void RocketController::ChangeViewMode() {
 
 void RocketController::FindNextStage() {
     stageParts.clear();
-    const GameObject* vehicle = RocketManagement::RocketFocused.get();
-    std::string name;
-    if (vehicle) {
-        float lowest = 1000.0f;
-        for (engine::Transform* child : vehicle->transform().children()) {
-            const Part* part = child->gameObject().GetComponent<Part>();
-            if (!part || part->numberOfStates < 2) continue;
-            const float y = child->localPosition().y;
-            if (y < lowest && part->neverActivated && part->stageable) {
-                lowest = y;
-                name = child->gameObject().name();
-            }
-        }
-        for (engine::Transform* child : vehicle->transform().children()) {
-            const Part* part = child->gameObject().GetComponent<Part>();
-            if (part && part->numberOfStates >= 2 && child->gameObject().name() == name &&
-                std::fabs(child->localPosition().y - lowest) < 0.3f)
-                stageParts.emplace_back(&child->gameObject());
-        }
-    }
+    if (const GameObject* vehicle = RocketManagement::RocketFocused.get())
+        for (GameObject* part : NextStageParts(*vehicle)) stageParts.emplace_back(part);
     GameObject* ui = StageUI.get();
     if (!ui) return;
     if (ui->transform().childCount() > 0 && !stageParts.empty())

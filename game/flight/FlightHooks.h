@@ -53,6 +53,8 @@ struct FlightSceneHooks {
     std::function<bool()> gamePaused;
     // Seconds since the scene opened.
     std::function<float()> playTime;
+    // The player's text of a translation key (the key itself without a translation table).
+    std::function<std::string(std::string_view key)> text;
 
     void FadeText(std::string_view key) const {
         if (fadeText) fadeText(key);
@@ -68,6 +70,7 @@ struct FlightSceneHooks {
     }
     bool GamePaused() const { return gamePaused && gamePaused(); }
     float PlayTime() const { return playTime ? playTime() : 0.0f; }
+    std::string Text(std::string_view key) const { return text ? text(key) : std::string(key); }
 };
 
 struct FlightControlHooks {

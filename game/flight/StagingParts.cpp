@@ -1,6 +1,8 @@
 #include "game/flight/StagingParts.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -246,6 +248,28 @@ bool Fairing::OnResized(Part& part) {
 void UpdateFairings(const engine::GameObject& root) {
     for (engine::Transform* child : root.transform().children())
         if (StageSeparator* separator = child->gameObject().GetComponent<StageSeparator>()) separator->AdaptFairing();
+}
+
+std::vector<engine::GameObject*> NextStageParts(const engine::GameObject& vehicle) {
+    float lowest = 1000.0f;
+    std::string name;
+    for (const engine::Transform* child : vehicle.transform().children()) {
+        const Part* part = child->gameObject().GetComponent<Part>();
+        if (!part || part->numberOfStates < 2) continue;
+        const float y = child->localPosition().y;
+        if (y < lowest && part->neverActivated && part->stageable) {
+            lowest = y;
+            name = child->gameObject().name();
+        }
+    }
+    std::vector<engine::GameObject*> stage;
+    for (engine::Transform* child : vehicle.transform().children()) {
+        const Part* part = child->gameObject().GetComponent<Part>();
+        if (part && part->numberOfStates >= 2 && child->gameObject().name() == name &&
+            std::fabs(child->localPosition().y - lowest) < 0.3f)
+            stage.push_back(&child->gameObject());
+    }
+    return stage;
 }
 
 }  // namespace orvanta

@@ -92,4 +92,10 @@ public:
 // Every stage separator directly under the root adapts its interstage shroud.
 void UpdateFairings(const engine::GameObject& root);
 
+// The parts the stage button fires next: stages fire from the bottom of the vehicle up, one
+// catalogue kind at one height at a time. The lowest never-activated, stageable direct child with
+// two or more states names the kind; every direct child of that kind with two or more states
+// within 0.3 m of its height belongs to the stage. Empty when nothing is left to stage.
+std::vector<engine::GameObject*> NextStageParts(const engine::GameObject& vehicle);
+
 }  // namespace orvanta

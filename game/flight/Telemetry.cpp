@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/Text.h"
+#include "game/flight/ControlState.h"
 #include "game/flight/PartGravity.h"
 #include "game/flight/RocketManagement.h"
 #include "game/orbits/CelestialBody.h"
@@ -80,6 +82,7 @@ Telemetry::Reading Telemetry::Measure(const PartGravity& vehicle, const Celestia
     in.apoapsisKm = ApsisKm(vehicle.OE.Apoapsis, body.Radius);
     in.periapsisKm = ApsisKm(vehicle.OE.Periapsis, body.Radius);
     Reading r = Classify(in);
+    r.shownSpeed = r.speed;
     float h = vehicle.Height;
     r.aboveSeaLevel = std::isinf(h);
     if (r.aboveSeaLevel) h = vehicle.Altitude;
@@ -93,14 +96,27 @@ Telemetry::Reading Telemetry::Measure(const PartGravity& vehicle, const Celestia
     return r;
 }
 
+const PartGravity* Telemetry::DockingTarget(const PartGravity& focused) const {
+    const int32_t id = RocketControllerState::DockingToID;
+    if (RocketControllerState::ControlMode != RocketControllerState::ControlModes::RCS || !RocketControllerState::TargetIsSpacecraft())
+        return nullptr;
+    for (const engine::Transform* child : transform().children()) {
+        const engine::GameObject& vehicle = child->gameObject();
+        const PartGravity* body = vehicle.GetComponent<PartGravity>();
+        if (body && body != &focused && body->id == id && !vehicle.isBeingDestroyed()) return body;
+    }
+    return nullptr;
+}
+
 void Telemetry::HideReadouts() {
     SetActive(ApoapsisReadout, false);
     SetActive(PeriapsisReadout, false);
+    SetActive(IntersectionReadout, false);
     for (const auto* icon : {&SuborbitalIcon, &OrbitIcon, &EscapeIcon, &LandedIcon, &ParachuteIcon}) SetActive(*icon, false);
 }
 
 void Telemetry::Show(const Reading& r) {
-    if (engine::ui::Text* t = Speed.get()) t->setText(Format(r.speed));
+    if (engine::ui::Text* t = Speed.get()) t->setText(Format(r.shownSpeed));
     if (engine::ui::Text* t = Altitude.get()) t->setText(Format(r.altitudeValue));
     if (engine::ui::Text* t = AltitudeUnit.get()) t->setText(r.altitudeUnit);
     SetActive(SeaLevelIcon, r.aboveSeaLevel);
@@ -116,6 +132,10 @@ void Telemetry::Show(const Reading& r) {
     SetActive(SuborbitalIcon, r.icon == StateIcon::Suborbital);
     SetActive(OrbitIcon, r.icon == StateIcon::Orbit);
     SetActive(EscapeIcon, r.icon == StateIcon::Escape);
+    SetActive(IntersectionReadout, !r.intersection.empty());
+    if (!r.intersection.empty())
+        if (engine::ui::Text* t = IntersectionText.get())
+            t->setText("--> " + RocketManagement::sceneHooks.Text("planets." + r.intersection + ".displayname"));
 }
 
 void Telemetry::FixedUpdate() {
@@ -127,6 +147,10 @@ void Telemetry::FixedUpdate() {
     }
     if (!RocketManagement::safeForPhysics) return;
     last = Measure(*focused, *body);
+    if (const PartGravity* target = DockingTarget(*focused))
+        last.shownSpeed =
+            engine::Mathf::Round(static_cast<float>((focused->totalVelocity - target->totalVelocity).magnitude()) * 10.0f) / 10.0f;
+    last.intersection = RocketControllerState::intersectionPlanetName;
     focused->state = last.state;
     Show(last);
 }

@@ -28,11 +28,14 @@ public:
         std::string state;              // "Landed", "Suborbit", "Orbit" or "Escape"
         StateIcon icon = StateIcon::Hidden;
         float speed = 0.0f;             // m/s, rounded to 0.1
+        float shownSpeed = 0.0f;        // the speed read-out: speed, or in docking control the
+                                        // speed relative to the targeted vehicle, rounded to 0.1
         float altitudeValue = 0.0f;     // in altitudeUnit
         std::string altitudeUnit;       // "m" or "Km"
         bool aboveSeaLevel = false;     // no ground below: the height is above sea level
         float apoapsisKm = 0.0f, periapsisKm = 0.0f;
         bool apoapsisShown = false, periapsisShown = false;
+        std::string intersection;       // the body the predicted path meets (object name), or empty
     };
 
     // The inputs of the classification. Speed in m/s, altitude above sea level in m, apsis
@@ -55,6 +58,9 @@ public:
     engine::Ref<engine::GameObject> SeaLevelIcon, GroundIcon;
     engine::Ref<engine::GameObject> ApoapsisReadout, PeriapsisReadout;  // each with its text
     engine::Ref<engine::ui::Text> ApoapsisText, PeriapsisText;
+    // "--> " and the display name of the body the predicted path meets, shown while there is one.
+    engine::Ref<engine::GameObject> IntersectionReadout;
+    engine::Ref<engine::ui::Text> IntersectionText;
     engine::Ref<engine::GameObject> SuborbitalIcon, OrbitIcon, EscapeIcon, LandedIcon, ParachuteIcon;
 
     Reading last;  // the latest reading of the focused vehicle
@@ -62,6 +68,8 @@ public:
     void FixedUpdate() override;
 
 private:
+    // The targeted spacecraft while in docking control, when it is flying as a full vehicle.
+    const PartGravity* DockingTarget(const PartGravity& focused) const;
     void Show(const Reading& reading);
     void HideReadouts();
 };

@@ -164,8 +164,11 @@ void SettingsManager::SaveSettings() {
     profile.sound_soundeffectslevel = SFXVolume;
     profile.gui_scale = GUIScale;
     profile.world_reflections = world_reflections;
-    if (auto written = engine::SaveRecord(Profile(), profile); !written)
+    if (auto written = engine::SaveRecord(Profile(), profile); !written) {
+        // The profile on disk stays as it was; the settings still apply for this session.
         engine::Log::Error("Settings not written to " + Profile().string() + ": " + written.error());
+        if (tellPlayer) tellPlayer("fadetext.settingsnotsaved");
+    }
 }
 
 void SettingsManager::SetQuality(int value) { QualityLevel = value; }

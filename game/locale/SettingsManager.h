@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -78,10 +79,11 @@ public:
     static constexpr float kReferenceWidth = 1920.0f;
 
     // What the settings ask of the layers above (filled by WireGameLayers): whether the game is
-    // paused (effects fall silent) and whether a scene loads behind the loading screen (the music
-    // fades out).
+    // paused (effects fall silent), whether a scene loads behind the loading screen (the music
+    // fades out), and telling the player something by translation key (a fade text).
     static inline std::function<bool()> gamePaused;
     static inline std::function<bool()> sceneLoading;
+    static inline std::function<void(std::string_view key)> tellPlayer;
 
     // --- scene data -------------------------------------------------------------------------
     int fps = 0;  // the frame-rate choice: 1 is 60 a second, 0 until the profile is read

@@ -15,6 +15,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/LaunchSites.h"
@@ -27,6 +28,7 @@
 #include "game/flight/RocketManagement.h"
 #include "game/flight/Telemetry.h"
 #include "game/orbits/PlanetManager.h"
+#include "game/surface/PlanetSurfaces.h"
 #include "game/vehicle/Part.h"
 #include "game/vehicle/DesignRecord.h"
 #include "game/world/HiddenSpacecraftsManager.h"
@@ -54,6 +56,15 @@ engine::ui::Text& Label(engine::World& world, const std::string& name, engine::G
     text.setColor(engine::Color::white());
     text.setRaycastTarget(false);
     return text;
+}
+
+// A caption named by its translation key (translated when the scene starts), in a quieter colour.
+void Caption(engine::World& world, const char* key, const char* english, engine::GameObject& parent, float x, float y) {
+    engine::ui::Text& caption = Label(world, key, parent, x, y, 114.0f);
+    caption.setText(english);
+    caption.setFontSize(17);
+    caption.setColor(engine::Color(0.62f, 0.70f, 0.82f, 1.0f));
+    caption.gameObject().setTag("TranslatableText");
 }
 
 }  // namespace
@@ -88,29 +99,40 @@ FlightSceneObjects AddFlightSceneObjects(engine::World& world, engine::GameObjec
     // The shock cone of supersonic flight, shown and shaped by the focused vehicle's body.
     Aerodynamics::AddMachCone(world);
 
-    // The read-outs, top left: speed, altitude with its unit and icons, the apsides and the state.
-    engine::GameObject& panel = Element(world, "Telemetry", canvas, 16.0f, -16.0f, 260.0f, 200.0f);
+    // The read-outs, top left, on a dark panel: speed, altitude with its unit and icons, the
+    // apsides, the state and the body the path meets; each named by a translated caption.
+    engine::GameObject& panel = Element(world, "Telemetry", canvas, 16.0f, -16.0f, 300.0f, 206.0f);
+    panel.AddComponent<engine::ui::Image>().setColor(engine::Color(0.05f, 0.08f, 0.15f, 0.72f));
     objects.readouts = &panel;
     Telemetry& t = *objects.telemetry;
-    t.Speed = &Label(world, "Speed", panel, 0.0f, 0.0f, 200.0f);
-    engine::GameObject& altitude = Element(world, "AltitudeBlock", panel, 0.0f, -32.0f, 260.0f, 28.0f);
-    t.Altitude = &Label(world, "Altitude", altitude, 0.0f, 0.0f, 140.0f);
-    t.AltitudeUnit = &Label(world, "AltitudeUnit", altitude, 144.0f, 0.0f, 40.0f);
-    t.SeaLevelIcon = &Element(world, "SeaLevelIcon", altitude, 188.0f, 0.0f, 28.0f, 28.0f);
-    t.GroundIcon = &Element(world, "GroundIcon", altitude, 220.0f, 0.0f, 28.0f, 28.0f);
-    engine::GameObject& stats = Element(world, "OrbitStats", panel, 0.0f, -64.0f, 260.0f, 120.0f);
-    engine::GameObject& periapsis = Element(world, "Periapsis", stats, 0.0f, 0.0f, 260.0f, 28.0f);
+    Caption(world, "flight.speed", "Speed", panel, 12.0f, -8.0f);
+    t.Speed = &Label(world, "Speed", panel, 130.0f, -8.0f, 100.0f);
+    Label(world, "SpeedUnit", panel, 234.0f, -8.0f, 60.0f).setText("m/s");
+    Caption(world, "flight.altitude", "Altitude", panel, 12.0f, -40.0f);
+    engine::GameObject& altitude = Element(world, "AltitudeBlock", panel, 130.0f, -40.0f, 170.0f, 28.0f);
+    t.Altitude = &Label(world, "Altitude", altitude, 0.0f, 0.0f, 100.0f);
+    t.AltitudeUnit = &Label(world, "AltitudeUnit", altitude, 104.0f, 0.0f, 40.0f);
+    t.SeaLevelIcon = &Element(world, "SeaLevelIcon", altitude, 140.0f, 0.0f, 28.0f, 28.0f);
+    t.GroundIcon = &Element(world, "GroundIcon", altitude, 140.0f, 0.0f, 28.0f, 28.0f);
+    engine::GameObject& stats = Element(world, "OrbitStats", panel, 12.0f, -72.0f, 288.0f, 128.0f);
+    engine::GameObject& periapsis = Element(world, "Periapsis", stats, 0.0f, 0.0f, 288.0f, 28.0f);
     t.PeriapsisReadout = &periapsis;
-    t.PeriapsisText = &Label(world, "PeriapsisText", periapsis, 0.0f, 0.0f, 200.0f);
+    t.PeriapsisText = &Label(world, "PeriapsisText", periapsis, 118.0f, 0.0f, 160.0f);
+    Caption(world, "flight.periapsis", "Periapsis", periapsis, 0.0f, 0.0f);
     engine::GameObject& icons = Element(world, "StateIcon", stats, 0.0f, -32.0f, 28.0f, 28.0f);
     t.SuborbitalIcon = &Element(world, "SuborbitalIcon", icons, 0.0f, 0.0f, 28.0f, 28.0f);
     t.OrbitIcon = &Element(world, "OrbitIcon", icons, 0.0f, 0.0f, 28.0f, 28.0f);
     t.EscapeIcon = &Element(world, "EscapeIcon", icons, 0.0f, 0.0f, 28.0f, 28.0f);
     t.LandedIcon = &Element(world, "LandedIcon", icons, 0.0f, 0.0f, 28.0f, 28.0f);
     t.ParachuteIcon = &Element(world, "ParachuteIcon", icons, 0.0f, 0.0f, 28.0f, 28.0f);
-    engine::GameObject& apoapsis = Element(world, "Apoapsis", stats, 0.0f, -64.0f, 260.0f, 28.0f);
+    engine::GameObject& apoapsis = Element(world, "Apoapsis", stats, 0.0f, -64.0f, 288.0f, 28.0f);
     t.ApoapsisReadout = &apoapsis;
-    t.ApoapsisText = &Label(world, "ApoapsisText", apoapsis, 0.0f, 0.0f, 200.0f);
+    t.ApoapsisText = &Label(world, "ApoapsisText", apoapsis, 118.0f, 0.0f, 160.0f);
+    Caption(world, "flight.apoapsis", "Apoapsis", apoapsis, 0.0f, 0.0f);
+    engine::GameObject& intersection = Element(world, "Intersection", stats, 0.0f, -96.0f, 288.0f, 28.0f);
+    t.IntersectionReadout = &intersection;
+    t.IntersectionText = &Label(world, "IntersectionText", intersection, 0.0f, 0.0f, 280.0f);
+    intersection.SetActive(false);
 
     // The gauges, the target panel, the effects and the sounds of the flight.
     AddFlightDisplay(world, canvas, objects.camera);
@@ -127,6 +149,18 @@ engine::GameObject& AddLaunchPad(engine::World& world, engine::GameObject& plane
     pad.transform().setLocalPosition((surfacePoint - up * (kDepth / 2.0)).toVector3());
     pad.AddComponent<engine::BoxCollider>().setSize({kSize, kDepth, kSize});
     return pad;
+}
+
+void PutPadUnderFocusedVehicleWithoutTerrain(engine::World& world) {
+    engine::GameObject* planet = RocketManagement::NearestPlanet.get();
+    const engine::GameObject* focused = RocketManagement::RocketFocused.get();
+    const PartGravity* body = RocketManagement::FocusedBody();
+    if (!planet || !focused || !body) return;
+    for (const engine::Transform* child : planet->transform().children())
+        if (child->gameObject().name() == kSurfaceName) return;
+    const engine::DoubleVector3 up = body->position.normalized();
+    engine::Log::Info("Launch: " + planet->name() + " has no terrain; the spacecraft stands on a flat pad");
+    AddLaunchPad(world, *planet, body->position + up * static_cast<double>(LowestPoint(*focused, up)));
 }
 
 float LowestPoint(const engine::GameObject& root, const engine::DoubleVector3& up) {

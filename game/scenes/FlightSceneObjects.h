@@ -45,6 +45,10 @@ FlightSceneObjects AddFlightSceneObjects(engine::World& world, engine::GameObjec
 // launch site.
 engine::GameObject& AddLaunchPad(engine::World& world, engine::GameObject& planet, const engine::DoubleVector3& surfacePoint);
 
+// When the focused spacecraft's nearest planet has no terrain to stand on, a flat pad under its
+// lowest part (logged). Call once the focused spacecraft is built.
+void PutPadUnderFocusedVehicleWithoutTerrain(engine::World& world);
+
 // The lowest point of a vehicle's part colliders along `up` (a unit vector), in metres from its
 // root: negative below it.
 float LowestPoint(const engine::GameObject& root, const engine::DoubleVector3& up);

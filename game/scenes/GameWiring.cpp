@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 #include "game/assembly/ConstructionHandler.h"
+#include "game/assembly/UndoRedoManager.h"
 #include "game/content/PartsCatalogue.h"
 #include "game/content/SolarSystem.h"
 #include "game/control/CameraShake.h"
@@ -20,6 +21,7 @@
 #include "game/flight/RocketManagement.h"
 #include "game/flight/RocketSoundEffectManager.h"
 #include "game/locale/SettingsManager.h"
+#include "game/locale/TranslationManager.h"
 #include "game/orbits/PlanetManager.h"
 #include "game/vehicle/Part.h"
 #include "game/vehicle/PartHooks.h"
@@ -52,9 +54,10 @@ void WireWindowJobs() {
     jobs.openAssembly = [] {
         if (CallScene* callScene = FindInScene<CallScene>("SceneController")) callScene->LoadScene("RocketAssembly");
     };
-    // The editor's undo and redo history is cleared by the editor, which adds its own step here.
+    // The parts go, and with them the editor's undo and redo history: nothing is left to undo.
     jobs.deleteConstruction = [] {
         if (DeleteRocket* deleter = FindInScene<DeleteRocket>("DeleteRocket")) deleter->Delete();
+        if (UndoRedoManager* history = FindInScene<UndoRedoManager>("ConstructionHandler")) history->CleanAllStacks();
     };
     jobs.deleteSelected = [] {
         if (LoadButtonScroll* list = FindInScene<LoadButtonScroll>(kLoadCraftsButtonsName)) list->DeleteCraft();
@@ -135,9 +138,14 @@ void WireGameLayers() {
         CallScene::GenerateFadeText3(key1, key2, key3);
     };
     scene.fadeTextCheckMark = [](std::string_view key) { CallScene::GenerateFadeTextCheckMark(key); };
-    scene.lossReport = [](const std::string& cause) { CallScene::FailureCause = cause; };
+    // The flight's reports are the scene flow's windows: the loss report 4 s after the loss, the
+    // end-of-flight report at once, and the planner when the focused vehicle is gone without one.
+    scene.lossReport = [](const std::string& cause) { CallScene::GenerateMissionFailedWindow(cause); };
+    scene.missionSuccessfulWindow = [] { CallScene::GenerateMissionSuccessfulWindow(); };
+    scene.goToRocketsPlanner = [] { CallScene::goToRocketsPlanner(); };
     scene.gamePaused = [] { return CallScene::GamePaused; };
     scene.playTime = [] { return CallScene::playTime; };
+    scene.text = [](std::string_view key) { return TranslationManager::Text(key); };
     FlightControlHooks& control = RocketManagement::controlHooks;
     control.unsetTarget = [](bool withMessage) { RocketController::UnsetTarget(withMessage); };
     control.explosion = [](const engine::Vector3& at) {
@@ -177,6 +185,7 @@ void WireGameLayers() {
     WireWindowJobs();
     SettingsManager::gamePaused = [] { return CallScene::GamePaused; };
     SettingsManager::sceneLoading = [] { return CallScene::loadScene; };
+    SettingsManager::tellPlayer = [](std::string_view key) { CallScene::GenerateFadeText(key); };
     WireLaunchStep();
     CallScene::canLaunchAgain = [] { return CallLaunch::HasDesign(); };
     CallScene::chooseWorkingCopy = [] {

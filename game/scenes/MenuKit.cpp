@@ -44,14 +44,18 @@ GameObject& MenuCanvas(engine::World& world) {
     return ui;
 }
 
-MenuServicesParts MenuServices(engine::World& world, GameObject& canvas, GameObject* welcome) {
-    CallScene& callScene = BuildSceneServices(world, canvas, welcome);
+void UseFlightReportTemplates(CallScene& callScene) {
     callScene.MissionReviewWindow = MakeMissionReviewTemplate();
     callScene.UnmadeConnectionsWindow = MakeUnmadeConnectionsTemplate();
     callScene.Boom = LossPictureSprite(LossPicture::Boom);
     callScene.Splash = LossPictureSprite(LossPicture::Splash);
     callScene.Overheat = LossPictureSprite(LossPicture::Overheat);
     callScene.Void = LossPictureSprite(LossPicture::Void);
+}
+
+MenuServicesParts MenuServices(engine::World& world, GameObject& canvas, GameObject* welcome) {
+    CallScene& callScene = BuildSceneServices(world, canvas, welcome);
+    UseFlightReportTemplates(callScene);
     callScene.LoadArt = LoadingArtSprites();
     GameObject& settingsObject = world.CreateGameObject("SettingsManager");
     SettingsManager& settings = settingsObject.AddComponent<SettingsManager>();

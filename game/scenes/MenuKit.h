@@ -45,6 +45,9 @@ struct MenuServicesParts {
     SettingsManager& settings;
 };
 MenuServicesParts MenuServices(engine::World& world, engine::GameObject& canvas, engine::GameObject* welcome);
+// The flight reports' window and pictures and the loose-parts warning on a scene's CallScene
+// (part of MenuServices; the flight scene, which is no menu, takes them on their own).
+void UseFlightReportTemplates(CallScene& callScene);
 // Finishes the scene: the loading screen over everything and the music.
 void FinishMenuScene(engine::World& world, engine::GameObject& canvas, CallScene& callScene);
 

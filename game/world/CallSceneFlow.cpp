@@ -60,6 +60,7 @@ void CallScene::Start() {
     // wakes before that).
     sceneName = world().scenes().activeSceneName();
     VABMode = sceneName == "RocketAssembly";
+    engine::Log::Info("Scene \"" + sceneName + "\" opened");
     if (sceneName == "Planner" && ToRocketsPlanner == 2) {
         ToRocketsPlanner = 0;
         if (engine::GameObject* center = world().Find("Center"); center && center->transform().childCount() >= 4) {

@@ -84,6 +84,7 @@ void CallScene::GenerateMissionFailedWindow(const std::string& cause) {
 TemplateWindow* CallScene::OpenLossReport() {
     TemplateWindow* window = OpenReport(4, CurrentMissionNumber());
     if (!window) return nullptr;
+    engine::Log::Info("Flight report: the vehicle was lost (" + FailureCause + ")");
     SetText(window->DescriptionText, TranslationManager::TranslateText("failure." + FailureCause, FailureCause));
     SetText(window->ButtonText, TranslationManager::TranslateText("pause.returntobuild", "Return to build"));
     Show(window->FailureMark, true);
@@ -105,6 +106,7 @@ TemplateWindow* CallScene::GenerateMissionSuccessfulWindow() {
     TemplateWindow* window = OpenReport(6, missionNumber);
     if (!window) return nullptr;
     const char* key = result == -1 ? "window.failedmission" : result == -2 ? "window.nomission" : "window.completedmission";
+    engine::Log::Info("Flight report: end of flight, mission " + std::to_string(missionNumber) + ": " + key);
     SetText(window->DescriptionText, TranslationManager::TranslateText(key, "Success"));
     SetText(window->ButtonText, TranslationManager::TranslateText("pause.groundcontrol", "Ground control"));
     Show(window->SuccessMark, result != -1);

@@ -197,6 +197,7 @@ bool WorldManager::SaveWorld(int32_t rocketfocusedid) {
         if (engine::Result<void> copy = SaveSpaceCraftBuildData(*craft, worldName); !copy) {
             Log::Error("World not saved, " + WorldFile::InfoPath(worldName).string() + " keeps its old content: " +
                        copy.error());
+            CallScene::GenerateFadeText("fadetext.worldnotsaved");
             return false;
         }
     }
@@ -208,7 +209,8 @@ bool WorldManager::SaveWorld(int32_t rocketfocusedid) {
 
     const fs::path path = WorldFile::InfoPath(worldName);
     if (engine::Result<void> written = WorldFile::Write(path, w); !written) {
-        Log::Error("World not saved: " + written.error());
+        Log::Error("World not saved, " + path.string() + " keeps its old content: " + written.error());
+        CallScene::GenerateFadeText("fadetext.worldnotsaved");
         return false;
     }
     return true;
@@ -221,7 +223,12 @@ bool WorldManager::DefaultSaveWorld() {
 }
 
 void WorldManager::MakeQuicksave() {
-    DefaultSaveWorld();
+    // A flight that cannot be saved would make a quicksave of an older world: none is made.
+    if (!DefaultSaveWorld() && RocketManagement::RocketFocused) {
+        Log::Error("Quicksave not made: the world could not be saved first");
+        CallScene::GenerateFadeText("fadetext.quicksavefailed");
+        return;
+    }
     const bool copied = CopyWorldFolder(WorldFile::kDefaultWorld, WorldFile::kQuicksave);
     ShowExactlyWhen(LoadQuickSaveButton, FolderExists(WorldFile::Folder(WorldFile::kQuicksave)));
     if (copied) {

@@ -102,3 +102,82 @@ TEST(Replay, ARecordingThatCannotBeWrittenFailsTheRunAndSaysWhere) {
 }
 
 }  // namespace
+
+namespace {
+
+// The recording is written as the run goes: a run killed before it could end leaves the header and
+// every frame played so far, and that file plays back to the same settings the run chose.
+TEST(Replay, ARunKilledMidwayLeavesARecordingOfWhatWasPlayed) {
+    engine::test::TempDir dir;
+    std::ofstream(dir / "session.txt") << "wait 70\nclick WelcomeStartButton\nwait 10\nclick QualityOkButton\nwait 100000\n";
+    const std::string recording = (dir / "recording.txt").string();
+    const std::string game = std::string(ORVANTA_EXE) + " --headless --fixed-dt 0.05 --seed 4 --data-dir " +
+                             (dir / "a").string() + " --input-script " + (dir / "session.txt").string() +
+                             " --record-input " + recording;
+    // The run is killed (no chance to write anything at the end) once both clicks are in the file;
+    // the wait is bounded, not timed: a run that never records them fails below.
+    const CommandResult killed = engine::test::RunCommand(
+        "(" + game + " >/dev/null 2>&1 & pid=$!; for i in $(seq 1200); do "
+        "[ \"$(grep -c '^release' " + recording + " 2>/dev/null)\" -ge 2 ] && break; sleep 0.1; done; "
+        "kill -KILL $pid; wait $pid; echo killed $?)");
+    EXPECT_NE(killed.output.find("killed 137"), std::string::npos) << killed.output;
+
+    const std::string script = Read(recording);
+    EXPECT_TRUE(script.starts_with("# Orvanta input recording: being written (the run had not ended), seed 4, "
+                                   "frame time 0.05 s (fixed)\n# replay: orvanta --input-script FILE --seed 4 "
+                                   "--fixed-dt 0.05\n"))
+        << script;
+    size_t releases = 0;
+    for (size_t at = script.find("\nrelease"); at != std::string::npos; at = script.find("\nrelease", at + 1)) ++releases;
+    EXPECT_EQ(releases, 2u) << script;
+
+    const CommandResult replayed = engine::test::RunCommand(std::string(ORVANTA_EXE) + " --headless --input-script " +
+                                                            recording + " --seed 4 --fixed-dt 0.05 --frames 150 --data-dir " +
+                                                            (dir / "b").string());
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+    const std::string settings = "GameSettings/SettingsProfile.txt";
+    ASSERT_FALSE(Read(dir / "a" / settings).empty());
+    EXPECT_EQ(Read(dir / "b" / settings), Read(dir / "a" / settings));
+}
+
+// A flight recorded in the flight scene (the pause menu opened and closed, a quicksave, the
+// vehicle and the planets moving on their own) and played back leaves World.info and the quicksave
+// byte for byte as the recorded run left them.
+TEST(Replay, ARecordedFlightPlaysBackToTheSameWorld) {
+    engine::test::TempDir dir;
+    const std::filesystem::path example = std::filesystem::path(ORVANTA_SOURCE_ASSETS) / "Rockets" / "Saves" / "Sky Hopper.build";
+    for (const char* run : {"a", "b"}) {
+        std::filesystem::create_directories(dir / run / "Rockets" / "Saves");
+        std::filesystem::copy_file(example, dir / run / "Rockets" / "Saves" / "Sky Hopper.build");
+        const CommandResult launched = engine::test::RunCommand(std::string(ORVANTA_TOOL) + " launch 'Sky Hopper' --site Kourou --data-dir " +
+                                                                (dir / run).string());
+        ASSERT_EQ(launched.exitCode, 0) << launched.output;
+    }
+    ASSERT_EQ(Read(dir / "a/Worlds/DefaultWorld/World.info"), Read(dir / "b/Worlds/DefaultWorld/World.info"));
+    std::ofstream(dir / "flight.txt") << "wait 120\nkey tap escape\nwait 10\nclick ResumeButton\nwait 50\n"
+                                         "click QuicksaveButton\nwait 100\nquit\n";
+    const auto recording = dir / "recording.txt";
+    const CommandResult recorded = engine::test::RunCommand(
+        std::string(ORVANTA_EXE) + " --headless --scene Launch --fixed-dt 0.02 --seed 5 --data-dir " + (dir / "a").string() +
+        " --input-script " + (dir / "flight.txt").string() + " --record-input " + recording.string());
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    EXPECT_EQ(recorded.output.find("event skipped"), std::string::npos) << recorded.output;
+    const std::string script = Read(recording);
+    EXPECT_NE(script.find("key down escape"), std::string::npos) << script;
+    std::smatch replay;
+    ASSERT_TRUE(std::regex_search(script, replay, std::regex("# replay: orvanta --input-script FILE (.*)\n"))) << script;
+    EXPECT_NE(replay[1].str().find("--scene Launch"), std::string::npos) << script;
+
+    const CommandResult replayed = engine::test::RunCommand(std::string(ORVANTA_EXE) + " --headless --input-script " +
+                                                            recording.string() + " " + replay[1].str() + " --data-dir " +
+                                                            (dir / "b").string());
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+    for (const char* file : {"Worlds/DefaultWorld/World.info", "Worlds/Quicksave/World.info"}) {
+        SCOPED_TRACE(file);
+        const std::string world = Read(dir / "a" / file);
+        ASSERT_NE(world.find("\"Sky Hopper\""), std::string::npos) << world;
+        EXPECT_TRUE(world == Read(dir / "b" / file)) << "the replayed world differs";
+    }
+}
+
+}  // namespace

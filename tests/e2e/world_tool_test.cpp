@@ -154,3 +154,67 @@ TEST_F(WorldTool, TheFlightSceneOpensOnTheLaunchedSpacecraftAndSavesTheWorldWhen
 }
 
 }  // namespace
+
+namespace {
+
+// The world's focused spacecraft flown headless: it stands where the launch put it, the flight is
+// saved into World.info as leaving the flight scene saves it, and what the tool prints is what was
+// saved.
+TEST_F(WorldTool, FlyFliesTheWorldsFocusedSpacecraftAndSavesTheWorld) {
+    ASSERT_EQ(Out("launch 'Sky Hopper' --site Kourou").exitCode, 0);
+    const engine::Json launched = Json(Out("world info"))["spacecrafts"][0]["position"];
+    const CommandResult run = Out("fly --seconds 3 --warp 6");
+    ASSERT_EQ(run.exitCode, 0) << Run("fly --seconds 3 --warp 6").output;
+    const engine::Json out = Json(run);
+    EXPECT_EQ(out["state"], "Landed");
+    EXPECT_EQ(out["nearest_planet"], "Earth");
+    EXPECT_NEAR(out["game_seconds"].get<double>(), 3.0, 1e-9);
+    EXPECT_GT(out["simulated_seconds"].get<double>(), 1000.0) << "warped at rest on the ground";
+    EXPECT_GE(out["real_seconds"].get<double>(), 0.0);
+    for (const char* key : {"apoapsis", "periapsis"}) EXPECT_TRUE(out[key].is_number()) << key;
+
+    const engine::Json file = engine::ParseJson(engine::ReadTextFile(worldInfo()).value(), "World.info").value();
+    EXPECT_FALSE(file["planets"].empty()) << "the save writes every planet's phase, the launch alone does not";
+    EXPECT_EQ(file["rocket_focused_id"], 1);
+    ASSERT_EQ(file["spacecrafts"].size(), 1u);
+    const engine::Json& craft = file["spacecrafts"][0];
+    EXPECT_EQ(craft["state"], "Landed");
+    double moved = 0.0;
+    const char* axes[] = {"x", "y", "z"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(craft["position"][axes[i]].get<double>(), out["position"][i].get<double>(), 1e-6) << axes[i];
+        const double d = craft["position"][axes[i]].get<double>() - launched[axes[i]].get<double>();
+        moved += d * d;
+    }
+    EXPECT_LT(std::sqrt(moved), 1.0) << craft["position"] << " launched at " << launched;
+}
+
+TEST_F(WorldTool, FlyWithoutAWorldOrAFocusedSpacecraftSaysSo) {
+    const CommandResult none = Run("fly --seconds 1");
+    EXPECT_EQ(none.exitCode, 1) << none.output;
+    EXPECT_NE(none.output.find("there is no world at " + worldInfo().string()), std::string::npos) << none.output;
+    EXPECT_FALSE(fs::exists(worldInfo()));
+
+    struct Case {
+        const char* world;
+        const char* says;
+    };
+    const Case cases[] = {
+        {R"({"rocket_focused_id": -1, "spacecrafts": []})", "has no focused spacecraft (focus -1)"},
+        {R"({"rocket_focused_id": 7, "spacecrafts": [{"id": 2, "build_name": "Sky Hopper"}]})",
+         "has no focused spacecraft (focus 7)"},
+        {"{\"spacecrafts\": [", "cannot be read"},
+    };
+    fs::create_directories(worldInfo().parent_path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.world);
+        ASSERT_TRUE(engine::WriteFileAtomic(worldInfo(), c.world));
+        const CommandResult run = Run("fly --seconds 1");
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        EXPECT_EQ(engine::ReadTextFile(worldInfo()).value(), c.world) << "the world is left as it was";
+    }
+    EXPECT_EQ(Run("fly --seconds 1 --site Kourou").exitCode, 2) << "a site without a design";
+}
+
+}  // namespace

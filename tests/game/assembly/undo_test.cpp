@@ -8,6 +8,8 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/ui/Button.h"
+#include "game/ui/TemplateWindow.h"
+#include "game/world/DeleteRocket.h"
 #include "tests/game/assembly/AssemblyScene.h"
 
 namespace orvanta::test {
@@ -62,6 +64,28 @@ TEST_F(UndoStack, TwentyOfTwentyOneEditsCanBeUndone) {
     EXPECT_FLOAT_EQ(s.tank->transform().position().x, 1.0f) << "the first edit stays";
     for (int i = 0; i < 20; ++i) history.Redo();
     EXPECT_FLOAT_EQ(s.tank->transform().position().x, 21.0f);
+}
+
+// The confirmed "delete the construction" window takes the history with the parts: an undo
+// afterwards must not bring back parts of a construction the player threw away.
+TEST_F(UndoStack, ConfirmingTheDeletionOfTheConstructionClearsUndoAndRedo) {
+    const Stack s = Build();
+    MoveTo(*s.tank, 2.0f);
+    MoveTo(*s.tank, 3.0f);
+    history.Undo();
+    ASSERT_EQ(history.undoStack.size(), 1u);
+    ASSERT_EQ(history.redoStack.size(), 1u);
+    world.CreateGameObject("DeleteRocket").AddComponent<DeleteRocket>();
+    auto& window = world.CreateGameObject("ConfirmWindow").AddComponent<TemplateWindow>();
+    window.windowFunction = 2;
+    window.ButtonClick();
+    EXPECT_TRUE(world.FindGameObjectsWithTag("RocketPart").empty());
+    EXPECT_TRUE(history.undoStack.empty());
+    EXPECT_TRUE(history.redoStack.empty());
+    history.Undo();
+    history.Redo();
+    world.Step(0.02);
+    EXPECT_TRUE(world.FindGameObjectsWithTag("RocketPart").empty());
 }
 
 TEST_F(UndoStack, ANewEditAfterAnUndoClearsRedo) {

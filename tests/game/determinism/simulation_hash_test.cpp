@@ -1,16 +1,17 @@
-// The simulation guard: a fixed scene run for a fixed number of steps must end in exactly the state
-// it ended in when the stored hash was taken. Any change that alters the simulation (the physics
-// step, the part masses of the catalogue, the Kepler solvers, the planets' driver, the order of
-// the frame) shows here, even one too small for any accuracy test to notice.
+// The simulation guard: the flight scene flown for a fixed number of steps must end in exactly the
+// state it ended in when the stored hash was taken. Any change that alters the simulation (the
+// flight driver and its regimes, the vehicle bodies, the physics step, the part masses of the
+// catalogue, the Kepler solvers, the planets, the background spacecraft, the order of the frame)
+// shows here, even one too small for any accuracy test to notice.
 //
-// The scene: the example design "Sky Hopper" built as a world spacecraft, its body dynamic under
-// gravity and dropped onto a static ground box; the game's solar system with the planets on their
-// orbits, driven by PlanetManager at a time warp while the vehicle is focused; and a few orbit
-// records (a low Earth orbit, a Moon transfer, an escape) advanced step by step with KeplerMath.
+// The scene is the game's own flight scene objects (the solar system, RocketManagement with the
+// telemetry and HiddenSpacecraftsManager): the example design "Sky Hopper" launched at Kourou onto
+// its pad and flown by the driver in its rigid regime, then under time warp in its orbital regime,
+// with three background spacecraft (a low Earth orbit, a Moon transfer, an escape) that the
+// manager moves along their orbits all the while.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -18,33 +19,24 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Random.h"
-#include "engine/render/Material.h"
 #include "game/content/PartsCatalogue.h"
-#include "game/content/SolarSystem.h"
 #include "game/flight/PartGravity.h"
 #include "game/flight/RocketManagement.h"
 #include "game/orbits/CelestialBody.h"
-#include "game/orbits/KeplerMath.h"
-#include "game/orbits/PlanetManager.h"
-#include "game/orbits/SolarSystemBuilder.h"
-#include "game/vehicle/DesignRecord.h"
-#include "game/world/SpacecraftBuilder.h"
-#include "game/world/WorldManager.h"
+#include "game/world/HiddenSpacecraftsManager.h"
+#include "tests/game/flight/FlightFixture.h"
 
 namespace orvanta {
 namespace {
 
-// The hash of the state after kFrames frames. When a change alters the simulation on purpose,
-// put the new value here and say in the commit message that the simulation changed and why.
-constexpr uint64_t kExpectedHash = 0x80e877d30de5dec7ull;
-constexpr int kFrames = 300;
-constexpr double kFrameTime = 0.02;  // s: one physics step a frame
-constexpr float kWarp = 1000.0f;     // simulated seconds per second for the planets
+// The hash of the state at the end. When a change alters the simulation on purpose, put the new
+// value here and say in the commit message that the simulation changed and why.
+constexpr uint64_t kExpectedHash = 0x0efd2585142c5c3bull;
+constexpr int kRigidSteps = 200;  // at normal speed, after the driver's 2 s start
+constexpr int kWarpSteps = 200;   // then at warp level 4 (100x)
+constexpr int kWarpLevel = 4;
 
 // FNV-1a over the exact bytes of every number.
 class StateHash {
@@ -64,87 +56,69 @@ private:
     uint64_t hash_ = 0xcbf29ce484222325ull;
 };
 
-struct Orbiter {
-    OrbitalElements elements;
-    float mu;
-};
-
 uint64_t RunFixedScene() {
     engine::Random::Global().Seed(11);
-    engine::World world;
-    engine::PhysicsWorld physics{world};
-    world.CreateGameObject("Target");
-    world.CreateGameObject("Spacecrafts");
-    WorldManager& manager = world.CreateGameObject("WorldManager").AddComponent<WorldManager>();
-    manager.partsList = MakePartsCatalogue(false);
-    manager.reentryMaterial = engine::Material::Create("Transparent");
+    test::FlightScene f(MakePartsCatalogue(false));
+    engine::GameObject& root = f.Launch("Sky Hopper", "Kourou");
+    HiddenSpacecraftsManager& background = *f.objects.hidden;
+    const CelestialBody& earth = f.Body("Earth");
+    struct Start {
+        engine::DoubleVector3 position, velocity;
+    };
+    const double r = earth.OceanRadius + 200000.0;
+    const Start starts[] = {{{r, 0.0, 0.0}, {0.0, 0.0, test::CircularSpeed(earth, r)}},
+                            {{0.0, r, 0.0}, {10800.0, 0.0, 500.0}},
+                            {{-r, 0.0, 1.0e6}, {0.0, 12000.0, -3000.0}}};
+    int32_t id = 10;
+    for (const Start& s : starts)
+        background.Add(test::FlightScene::Record(id++, "Earth", "Orbit", s.position, s.velocity), false);
+    const std::vector<SpaceCrafts> recordsAtStart = background.AllSpacecrafts;
+    const double earthAnomalyAtStart = earth.OE.EccentricAnomaly;
 
-    // The ground: a static box whose top is at y = 0.
-    engine::GameObject& ground = world.CreateGameObject("Ground");
-    ground.transform().setPosition({0.0f, -5.0f, 0.0f});
-    ground.AddComponent<engine::BoxCollider>().setSize({200.0f, 10.0f, 200.0f});
+    f.Start();
+    f.Step(kRigidSteps);
+    EXPECT_EQ(RocketManagement::PhysicsRegime, RocketManagement::PhysicsRegimeTypes::Rigid);
+    RocketManagement& driver = *f.objects.driver;
+    driver.smD.value = kWarpLevel;
+    driver.ChangeSimulationTime(0);
+    f.Step(kWarpSteps);
 
-    auto design = ReadDesign(std::filesystem::path(ORVANTA_SOURCE_ASSETS) / "Rockets" / "Saves" / "Sky Hopper.build");
-    EXPECT_TRUE(design.ok()) << design.error();
-    if (!design) return 0;
-    engine::GameObject& root = SpacecraftBuilder::InstantiateSpaceCraft("Sky Hopper", {}, {}, {});
-    for (const Parts& part : design.value().Parts)
-        SpacecraftBuilder::InstantiatePart(part, root, true, *manager.partsList);
-    PartGravity& vehicle = *root.GetComponent<PartGravity>();
-    vehicle.CacheParts();
-    vehicle.CenterOfMass();
-    vehicle.CalculateMomentOfInertia();
-    root.transform().setPosition({0.0f, 4.0f, 0.0f});
-    root.transform().setEulerAngles({3.0f, 0.0f, 2.0f});  // tilted, so it lands on an edge and rocks
-    engine::Rigidbody& body = *root.GetComponent<engine::Rigidbody>();
-    body.setIsKinematic(false);
-    body.setUseGravity(true);
-
-    BuildSolarSystem(world, SolarSystemBodies(), nullptr, 1e-6f);
-    RocketManagement::RocketFocused = &root;
-    RocketManagement::NearestPlanet = world.Find("Earth");
-    RocketManagement::SimulationTime = kWarp;
-
-    const float earthMu = 9.81f * 6.371e6f * 6.371e6f;
-    std::vector<Orbiter> orbiters;
-    for (const auto& [r, v] : {std::pair<engine::DoubleVector3, engine::DoubleVector3>{{6.571e6, 0, 0}, {0, 0, 7790.0}},
-                               {{0, 6.6e6, 0}, {10800.0, 0, 500.0}},
-                               {{-7.0e6, 0, 1.0e6}, {0, 12000.0, -3000.0}}})
-        orbiters.push_back({KeplerMath::FindKeplarianOrbitalElements(r, v, earthMu, "Earth"), earthMu});
-
-    const double earthAnomalyAtStart = world.Find("Earth")->GetComponent<CelestialBody>()->OE.EccentricAnomaly;
-    for (int frame = 0; frame < kFrames; ++frame) {
-        world.Step(kFrameTime);
-        for (Orbiter& o : orbiters)
-            KeplerMath::OrbitalElementsAfterTime(o.elements, o.mu, static_cast<float>(kFrameTime) * kWarp);
-    }
-
-    // The scene did what it is for: the vehicle fell and stands on the ground, the planets moved.
-    EXPECT_LT(body.position().y, 3.5f);
-    EXPECT_GT(body.position().y, -0.5f) << "the vehicle fell through the ground";
-    EXPECT_NE(world.Find("Earth")->GetComponent<CelestialBody>()->OE.EccentricAnomaly, earthAnomalyAtStart);
+    // The scene did what it is for: the vehicle stands on its pad, the driver warped, the planets
+    // and the background spacecraft moved.
+    const PartGravity& vehicle = *root.GetComponent<PartGravity>();
+    EXPECT_EQ(vehicle.state, "Landed");
+    EXPECT_EQ(RocketManagement::SimulationTime, 100.0f);
+    EXPECT_EQ(RocketManagement::PhysicsRegime, RocketManagement::PhysicsRegimeTypes::Internal);
+    EXPECT_NE(earth.OE.EccentricAnomaly, earthAnomalyAtStart);
+    EXPECT_EQ(background.AllSpacecrafts.size(), recordsAtStart.size());
+    for (size_t i = 0; i < recordsAtStart.size() && i < background.AllSpacecrafts.size(); ++i)
+        EXPECT_GT((background.AllSpacecrafts[i].position - recordsAtStart[i].position).magnitude(), 1000.0) << i;
 
     StateHash hash;
-    hash.Add(body.position());
-    hash.Add(body.rotation());
-    hash.Add(body.velocity());
-    hash.Add(body.angularVelocity());
+    hash.Add(vehicle.position);
+    hash.Add(vehicle.totalVelocity);
+    hash.Add(vehicle.fixVelocity);
+    hash.Add(root.transform().position());
+    hash.Add(root.transform().rotation());
+    if (const engine::Rigidbody* body = root.GetComponent<engine::Rigidbody>()) {
+        hash.Add(body->velocity());
+        hash.Add(body->angularVelocity());
+    }
     for (engine::Transform* part : root.transform().children()) {
         hash.Add(part->position());
         hash.Add(part->rotation());
     }
-    for (const engine::GameObject* object : {world.Find("Earth"), world.Find("Moon"), world.Find("Mars")}) {
-        EXPECT_NE(object, nullptr);
-        if (!object) continue;
-        const CelestialBody& planet = *object->GetComponent<CelestialBody>();
+    for (const char* name : {"Earth", "Moon", "Mars"}) {
+        const CelestialBody& planet = f.Body(name);
         hash.Add(planet.localPosition);
         hash.Add(planet.localVelocity);
         hash.Add(planet.OE.EccentricAnomaly);
-        hash.Add(object->transform().position());
+        hash.Add(planet.transform().position());
     }
-    for (const Orbiter& o : orbiters) {
-        hash.Add(KeplerMath::PositionFromOrbitalElements(o.elements));
-        hash.Add(o.elements.EccentricAnomaly);
+    for (size_t i = 0; i < background.AllSpacecrafts.size(); ++i) {
+        hash.Add(background.AllSpacecrafts[i].position);
+        hash.Add(background.AllSpacecrafts[i].velocity);
+        hash.Add(background.AllSpacecraftsPhysicsTimer[i]);
     }
     return hash.value();
 }

@@ -5,9 +5,14 @@
 #include <limits>
 
 #include "engine/core/World.h"
+#include "engine/ui/Text.h"
+#include "game/control/RocketController.h"
 #include "game/flight/PartGravity.h"
 #include "game/flight/Telemetry.h"
+#include "game/locale/TranslationManager.h"
 #include "game/orbits/CelestialBody.h"
+#include "tests/game/flight/FlightFixture.h"
+#include "tests/game/vehicle/VehicleFixture.h"
 
 namespace orvanta {
 namespace {
@@ -80,6 +85,50 @@ TEST(Telemetry, ReadsAltitudeSpeedAndApsidesRoundedHalfToEven) {
     EXPECT_EQ(Telemetry::Format(95.4f), "95.4");
     EXPECT_EQ(Telemetry::Format(1000.0f), "1000");
     EXPECT_EQ(Telemetry::Format(0.25f), "0.2") << "half to even";
+}
+
+// Two probes in the same low orbit, 50 m apart, the second 10 m/s slower: in docking control with
+// the second one targeted the speed read-out is the speed between them, otherwise the orbital speed.
+TEST(Telemetry, InDockingControlTheSpeedReadOutIsTheSpeedRelativeToTheTargetedVehicle) {
+    struct Case {
+        RocketController::ControlModes mode;
+        int32_t target;
+        double shown;
+    };
+    const double r = 637100.0 + 200000.0;
+    for (const Case c : {Case{RocketController::ControlModes::RCS, 2, 10.0}, Case{RocketController::ControlModes::Normal, 2, 0.0},
+                         Case{RocketController::ControlModes::RCS, 9, 0.0}}) {
+        SCOPED_TRACE(c.target);
+        test::FlightScene f{test::MakeTestCatalogue()};
+        const double v = test::CircularSpeed(f.Body("Earth"), r);
+        const SavedRocket probe = test::Design({test::Record("Probe", 1)});
+        f.Vehicle(probe, f.Record(1, "Earth", "Orbit", {r, 0.0, 0.0}, {0.0, 0.0, v}), true);
+        f.Vehicle(probe, f.Record(2, "Earth", "Orbit", {r, 0.0, 50.0}, {0.0, 0.0, v - 10.0}), false);
+        f.Start();
+        RocketController::ControlMode = c.mode;
+        RocketController::DockingToID = c.target;
+        f.Step();
+        const double expected = c.shown > 0.0 ? c.shown : RocketManagement::FocusedBody()->totalVelocity.magnitude();
+        EXPECT_NEAR(std::stod(f.objects.telemetry->Speed->text()), expected, 0.051);
+        EXPECT_EQ(f.objects.telemetry->last.state, "Orbit") << "the classification keeps the orbital speed";
+    }
+}
+
+TEST(Telemetry, TheIntersectionReadOutNamesTheBodyThePredictedPathMeetsWhileThereIsOne) {
+    test::FlightScene f{test::MakeTestCatalogue()};
+    const double r = 637100.0 + 200000.0;
+    f.Vehicle(test::Design({test::Record("Probe", 1)}),
+              f.Record(1, "Earth", "Orbit", {r, 0.0, 0.0}, {0.0, 0.0, test::CircularSpeed(f.Body("Earth"), r)}), true);
+    f.Start();
+    const Telemetry& t = *f.objects.telemetry;
+    EXPECT_FALSE(t.IntersectionReadout->activeSelf());
+    RocketController::intersectionPlanetName = "Moon";
+    f.Step();
+    EXPECT_TRUE(t.IntersectionReadout->activeSelf());
+    EXPECT_EQ(t.IntersectionText->text(), "--> " + TranslationManager::Text("planets.Moon.displayname"));
+    RocketController::intersectionPlanetName.clear();
+    f.Step();
+    EXPECT_FALSE(t.IntersectionReadout->activeSelf());
 }
 
 }  // namespace

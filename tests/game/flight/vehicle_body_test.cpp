@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/control/FlightEffects.h"
+#include "game/flight/RocketSoundEffectManager.h"
 #include "game/vehicle/Part.h"
 #include "tests/game/flight/FlightFixture.h"
 #include "tests/game/vehicle/VehicleFixture.h"
@@ -87,6 +90,36 @@ TEST(GroundImpacts, SpeedsThatDestroyTheVehicleOrCostItsTouchingParts) {
             EXPECT_TRUE(d.f.losses.empty()) << c.what;
             EXPECT_EQ(d.vehicle->transform().childCount(), c.partsLeft) << c.what;
         }
+    }
+}
+
+// A crash is seen and heard: the vehicle's explosion or a lost part's small one, each with its
+// sound from the flight's sound manager, and the effect gone again after its time.
+TEST(GroundImpacts, ACrashIsSeenAndHeardAndItsEffectGoesAfterwards) {
+    struct Case {
+        const char* what;
+        SavedRocket design;
+        double speed;
+        const char* effect;
+    };
+    const std::vector<Case> cases = {{"the vehicle destroyed", OneProbe(), 25.0, "MiniExplosion"},
+                                     {"the tank lost", TankUnderProbe(), 30.0, "TinyExplosion"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Drop d(c.design, c.speed);
+        d.UntilContact();
+        FlightEffects* effects = FlightEffects::Current();
+        ASSERT_NE(effects, nullptr);
+        engine::Transform& explosions = effects->Explosions();
+        ASSERT_EQ(explosions.childCount(), 1);
+        EXPECT_EQ(explosions.GetChild(0).gameObject().name(), c.effect);
+        const RocketSoundEffectManager* sounds = RocketSoundEffectManager::Current();
+        ASSERT_NE(sounds, nullptr);
+        const bool heard = sounds->ExplosionSound1->isPlaying() || sounds->ExplosionSound2->isPlaying() ||
+                           sounds->ExplosionSound3->isPlaying();
+        EXPECT_TRUE(heard);
+        d.f.RunFor(FlightEffects::kEffectSeconds + 0.1);
+        EXPECT_EQ(explosions.childCount(), 0);
     }
 }
 

@@ -2,11 +2,16 @@
 // cannot be read), applying to the engine and the canvas, and the two sound players.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -247,6 +252,63 @@ TEST_F(SettingsTest, TheQualityPopUpRoundsTheSliderTimesFiveHalvesToEven) {
         EXPECT_EQ(graphics.qualityLevel(), quality);
         EXPECT_EQ(ReadProfile().graphics_qualitylevel, quality);
     }
+}
+
+}  // namespace
+}  // namespace orvanta
+
+namespace orvanta {
+namespace {
+
+// A profile that cannot be written: the file on disk stays as it was, the player is told, the
+// log names the file and the reason, and the settings still apply for the session. Writing is
+// made to fail in ways that hold even for a user who may write anywhere: a folder where the
+// temporary copy goes, or a regular file where the settings folder should be.
+class UnwritableProfile : public SettingsTest {
+protected:
+    UnwritableProfile() {
+        saved_ = SettingsManager::tellPlayer;
+        SettingsManager::tellPlayer = [this](std::string_view key) { told.emplace_back(key); };
+    }
+    ~UnwritableProfile() override { SettingsManager::tellPlayer = saved_; }
+
+    std::vector<std::string> told;
+    engine::test::LogCapture log;
+
+private:
+    std::function<void(std::string_view)> saved_;
+};
+
+TEST_F(UnwritableProfile, AChangedSettingKeepsTheOldProfileAndTellsThePlayer) {
+    WriteProfile(R"({"language": "german", "graphics_qualitylevel": 2, "runtime_fps": 1, "sound_musiclevel": 0.5})");
+    SettingsManager& s = Start();
+    ASSERT_TRUE(told.empty());
+    const std::string before = engine::ReadTextFile(profile()).value();
+    fs::path inTheWay = profile();
+    inTheWay += ".tmp-" + std::to_string(::getpid());
+    fs::create_directories(inTheWay);
+    s.SetMusicLevel(0.25f);
+    EXPECT_EQ(engine::ReadTextFile(profile()).value(), before);
+    EXPECT_EQ(told, std::vector<std::string>{"fadetext.settingsnotsaved"});
+    EXPECT_TRUE(log.contains("Settings not written to " + profile().string())) << log.text();
+    EXPECT_EQ(SettingsManager::MusicVolume, 0.25f) << "the setting applies for the session";
+    world.Step(0.02);
+    fs::remove_all(inTheWay);
+    s.SetMusicLevel(0.3f);
+    EXPECT_EQ(ReadProfile().sound_musiclevel, 0.3f) << "once the way is clear, the next change is saved";
+}
+
+TEST_F(UnwritableProfile, AFirstRunWhoseFolderIsAFileStillStartsInTheSystemsLanguage) {
+    SystemLanguage german("de_DE.UTF-8");
+    fs::remove_all(root.path() / "GameSettings");
+    std::ofstream(root.path() / "GameSettings") << "not a folder";
+    Start();
+    EXPECT_FALSE(told.empty());
+    EXPECT_EQ(told.front(), "fadetext.settingsnotsaved");
+    EXPECT_TRUE(log.contains(profile().string())) << log.text();
+    EXPECT_EQ(SettingsManager::language, "german");
+    EXPECT_EQ(engine::ReadTextFile(root.path() / "GameSettings").value(), "not a folder");
+    world.Step(0.02);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -467,6 +469,36 @@ TEST_F(WorldSaveTest, ADesignCopyThatCannotBeWrittenLeavesWorldInfoAsItWas) {
     EXPECT_EQ(ReadText(worldInfo()), before);
     EXPECT_TRUE(log.contains("keeps its old content"));
     EXPECT_TRUE(log.contains(copy(2).string()));
+}
+
+// World.info that cannot be replaced (a folder stands where its temporary copy is written, which
+// stops even a user who may write anywhere): the old file stays, the player is told, the log names
+// the file and the reason, and the flight goes on; a quicksave is not made of the older world.
+TEST_F(WorldSaveTest, AWorldThatCannotBeWrittenKeepsTheOldFileTellsThePlayerAndTheFlightGoesOn) {
+    World w;
+    w.rocket_focused_id = 1;
+    w.spacecrafts = {Craft(1)};
+    OpenWorld(w);
+    const std::string before = ReadText(worldInfo());
+    fs::path inTheWay = worldInfo();
+    inTheWay += ".tmp-" + std::to_string(::getpid());
+    fs::create_directories(inTheWay);
+    engine::test::LogCapture log;
+    EXPECT_FALSE(manager.DefaultSaveWorld());
+    EXPECT_EQ(ReadText(worldInfo()), before);
+    EXPECT_EQ(FadeText(), "fadetext.worldnotsaved");
+    EXPECT_TRUE(log.contains("World not saved, " + worldInfo().string() + " keeps its old content")) << log.text();
+    EXPECT_TRUE(log.contains("cannot create the temporary file")) << log.text();
+
+    manager.MakeQuicksave();
+    EXPECT_EQ(FadeText(), "fadetext.quicksavefailed");
+    EXPECT_FALSE(fs::exists(data("Worlds/Quicksave/World.info")));
+    Step(10);
+    ASSERT_NE(RocketManagement::RocketFocused.get(), nullptr) << "the flight goes on";
+
+    fs::remove_all(inTheWay);
+    EXPECT_TRUE(manager.DefaultSaveWorld());
+    EXPECT_NE(ReadText(worldInfo()), before);
 }
 
 TEST_F(WorldSaveTest, RemovingARecordKeepsItsFilesAndNeverTouchesAnUnreadableWorld) {
