@@ -5,6 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Records.h"
 #include "game/locale/Languages.h"
 #include "game/locale/SettingsManager.h"
 #include "game/locale/TranslateScene.h"
@@ -25,9 +26,15 @@ CallScene& BuildSceneServices(engine::World& world, engine::GameObject& canvas, 
     controller.AddComponent<UITouched>();
     auto& translations = controller.AddComponent<TranslationManager>();
     if (!TranslationManager::appStrings) {
-        // Until the settings profile is read, the game speaks the system's language.
-        SettingsManager::language = std::string(LanguageForSystemLocale(SystemLocaleName()));
-        engine::Log::Info("Language: " + SettingsManager::language);
+        // The first scene of a run speaks the language of the player's settings profile, also
+        // when it is not a menu scene with the settings (a scene opened from the command line);
+        // without a readable profile, the system's language until the menus read it.
+        SettingsProfile profile;
+        const bool fromProfile = engine::LoadRecord(SettingsManager::ProfilePath(), profile).ok() &&
+                                 LanguageIndex(profile.language) >= 0;
+        SettingsManager::language =
+            fromProfile ? profile.language : std::string(LanguageForSystemLocale(SystemLocaleName()));
+        engine::Log::Info("Language: " + SettingsManager::language + (fromProfile ? " (settings profile)" : ""));
         translations.LoadTranslations();
     }
     controller.AddComponent<TranslateScene>();

@@ -124,6 +124,9 @@ namespace {
 TEST_F(WorldTool, TheFlightSceneOpensOnTheLaunchedSpacecraftAndSavesTheWorldWhenTheGameQuits) {
     ASSERT_EQ(Out("launch 'Sky Hopper'").exitCode, 0);
     const engine::Json launched = Json(Out("world info"))["spacecrafts"][0]["position"];
+    // The player's language, which the flight scene speaks though no menu came before it.
+    fs::create_directories(data / "GameSettings");
+    ASSERT_TRUE(engine::WriteFileAtomic(data / "GameSettings" / "SettingsProfile.txt", R"({"language": "german"})"));
     // 250 frames of 0.02 s: the driver starts after 2 s and flies the vehicle for 3 s more.
     const CommandResult game = engine::test::RunCommand(std::string(ORVANTA_EXE) +
                                                         " --headless --scene Launch --frames 250 --fixed-dt 0.02 --data-dir '" +
@@ -131,6 +134,7 @@ TEST_F(WorldTool, TheFlightSceneOpensOnTheLaunchedSpacecraftAndSavesTheWorldWhen
     ASSERT_EQ(game.exitCode, 0) << game.output;
     EXPECT_EQ(game.output.find("Error"), std::string::npos) << game.output;
     EXPECT_EQ(game.output.find("Scene 'Planner'"), std::string::npos) << game.output;
+    EXPECT_NE(game.output.find("Language: german (settings profile)"), std::string::npos) << game.output;
 
     const engine::Json world = Json(Out("world info"));
     ASSERT_EQ(world["spacecrafts"].size(), 1u);
