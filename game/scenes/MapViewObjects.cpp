@@ -165,6 +165,7 @@ MapViewObjects AddMapView(engine::World& world, engine::GameObject& canvas, engi
     others.setIsOn(true);
     engine::ui::Toggle& follow = Switch(world, "FocusOnTargetToggle", interface, "map.focusontarget",
                                         "Follow the target", 32.0f);
+    follow.SetIsOnWithoutNotify(false);  // the camera follows the vehicle until asked
 
     MapGenerator& generator = mapPlanets->AddComponent<MapGenerator>();
     generator.scaleFactor = kMapScaleFactor;

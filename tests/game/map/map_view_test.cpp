@@ -19,6 +19,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/content/SolarSystem.h"
 #include "game/map/KeplerOrvantaRenderer.h"
+#include "game/map/MapCamera.h"
 #include "game/map/MapGenerator.h"
 #include "game/map/OrvantaLines.h"
 #include "game/map/Trajectory.h"
@@ -336,6 +337,16 @@ TEST_F(MapScene, SpacecraftButtonsAndPlanetLabelsChooseTheTarget) {
     EXPECT_EQ(RocketController::DockingToName, "Moon");
     f.Step(2);
     EXPECT_EQ(Line(3).positionCount(), 0) << "a planet target has no line of its own";
+
+    // The camera follows the vehicle until the switch says otherwise.
+    auto* follow = f.world.Find("FocusOnTargetToggle")->GetComponent<engine::ui::Toggle>();
+    EXPECT_FALSE(follow->isOn());
+    EXPECT_FALSE(Renderer().focusOnTarget);
+    follow->setIsOn(true);
+    EXPECT_TRUE(Renderer().focusOnTarget);
+    f.Step(2);
+    EXPECT_EQ(f.objects.map.rig->transform().position(), f.world.Find("Moon_Map")->transform().position())
+        << "the camera follows the target planet";
 
     // Switching the other spacecraft off takes the button away.
     Renderer().osc->setIsOn(false);
