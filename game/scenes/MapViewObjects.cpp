@@ -102,8 +102,11 @@ engine::ui::Toggle& Switch(engine::World& world, const std::string& name, GameOb
 class MapViewKey : public engine::Component {
 public:
     void Update() override {
-        if (engine::Input::GetKeyDown(engine::KeyCode::M))
-            ShowMapView(world(), RocketController::ViewMode != RocketController::ViewModes::Map);
+        if (!engine::Input::GetKeyDown(engine::KeyCode::M)) return;
+        // The view switch of the flight controls, when the scene has them: it also trades the
+        // flight camera for the map's.
+        if (RocketController* controller = world().FindObjectOfType<RocketController>()) controller->ChangeViewMode();
+        else ShowMapView(world(), RocketController::ViewMode != RocketController::ViewModes::Map);
     }
 };
 
@@ -165,6 +168,7 @@ MapViewObjects AddMapView(engine::World& world, engine::GameObject& canvas, engi
     others.setIsOn(true);
     engine::ui::Toggle& follow = Switch(world, "FocusOnTargetToggle", interface, "map.focusontarget",
                                         "Follow the target", 32.0f);
+    follow.SetIsOnWithoutNotify(false);  // the camera follows the vehicle until asked
 
     MapGenerator& generator = mapPlanets->AddComponent<MapGenerator>();
     generator.scaleFactor = kMapScaleFactor;

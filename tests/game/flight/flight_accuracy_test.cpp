@@ -15,6 +15,7 @@
 
 #include "game/orbits/SolarSystemBuilder.h"
 #include "tests/game/flight/FlightFixture.h"
+#include "tests/game/orbits/OrbitTestSupport.h"
 #include "tests/game/vehicle/VehicleFixture.h"
 
 namespace orvanta {
@@ -58,18 +59,8 @@ DoubleVector3 KeplerClosedForm(const DoubleVector3& p, const DoubleVector3& v, d
     return p * f + v * g;
 }
 
-struct Apsides {
-    double periapsis, apoapsis;  // m from the centre
-};
-// From the state by the textbook formulas (energy and angular momentum).
-Apsides ApsidesOf(const DoubleVector3& p, const DoubleVector3& v, double mu) {
-    const double r = p.magnitude();
-    const double energy = v.sqrMagnitude() / 2.0 - mu / r;
-    const double a = -mu / (2.0 * energy);
-    const double h = DoubleVector3::Cross(p, v).magnitude();
-    const double e = std::sqrt(std::max(0.0, 1.0 + 2.0 * energy * h * h / (mu * mu)));
-    return {a * (1.0 - e), a * (1.0 + e)};
-}
+using test::Apsides;
+using test::ApsidesOf;
 
 SavedRocket Probe() { return test::Design({test::Record("Probe", 1)}); }
 

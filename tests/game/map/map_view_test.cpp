@@ -9,8 +9,6 @@
 //     start of a transfer, against the crossing the flight driver then flies under warp.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <boost/numeric/odeint.hpp>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -21,10 +19,13 @@
 #include "engine/ui/Toggle.h"
 #include "game/content/SolarSystem.h"
 #include "game/map/KeplerOrvantaRenderer.h"
+#include "game/map/MapCamera.h"
 #include "game/map/MapGenerator.h"
+#include "game/map/OrvantaLines.h"
 #include "game/map/Trajectory.h"
 #include "game/scenes/MapViewObjects.h"
 #include "tests/game/flight/FlightFixture.h"
+#include "tests/game/orbits/OrbitTestSupport.h"
 #include "tests/game/vehicle/VehicleFixture.h"
 
 namespace orvanta {
@@ -34,38 +35,6 @@ using engine::DoubleVector3;
 using engine::GameObject;
 
 SavedRocket Probe() { return test::Design({test::Record("Probe", 1)}); }
-
-DoubleVector3 StateOrder(const DoubleVector3& v) { return {v.x, v.z, v.y}; }
-
-// The two-body reference: the state after t seconds around a body of this mu (Dormand-Prince 5).
-void Propagate(DoubleVector3& p, DoubleVector3& v, double mu, double t) {
-    if (t <= 0.0) return;
-    using State = std::array<double, 6>;
-    State x{p.x, p.y, p.z, v.x, v.y, v.z};
-    auto system = [mu](const State& s, State& d, double) {
-        const double r = std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
-        const double k = -mu / (r * r * r);
-        d = {s[3], s[4], s[5], k * s[0], k * s[1], k * s[2]};
-    };
-    namespace ode = boost::numeric::odeint;
-    ode::integrate_adaptive(ode::make_controlled<ode::runge_kutta_dopri5<State>>(1e-12, 1e-12), system, x, 0.0, t,
-                            std::min(t, 10.0));
-    p = {x[0], x[1], x[2]};
-    v = {x[3], x[4], x[5]};
-}
-
-struct Apsides {
-    double periapsis, apoapsis;  // m from the centre
-};
-// The textbook formulas, from energy and angular momentum.
-Apsides ApsidesOf(const DoubleVector3& p, const DoubleVector3& v, double mu) {
-    const double r = p.magnitude();
-    const double energy = v.sqrMagnitude() / 2.0 - mu / r;
-    const double a = -mu / (2.0 * energy);
-    const double h = DoubleVector3::Cross(p, v).magnitude();
-    const double e = std::sqrt(std::max(0.0, 1.0 + 2.0 * energy * h * h / (mu * mu)));
-    return {a * (1.0 - e), a * (1.0 + e)};
-}
 
 // From 80 km to an apoapsis half a sphere of influence short of where the Moon will be when the
 // vehicle gets there, in the Moon's plane: the trajectory enters the Moon's sphere.
@@ -102,7 +71,7 @@ protected:
         return TrajectoryBodiesOf(bodies);
     }
     OrbitalElements Elements(const DoubleVector3& p, const DoubleVector3& v) const {
-        return KeplerMath::FindKeplarianOrbitalElements(StateOrder(p), StateOrder(v), mu, "Earth");
+        return KeplerMath::FindKeplarianOrbitalElements(test::Swap(p), test::Swap(v), mu, "Earth");
     }
     // Where the Moon stands (around Earth) t seconds from now.
     DoubleVector3 MoonAfter(double t) const {
@@ -143,7 +112,7 @@ TEST_F(MapTrajectory, ALowOrbitIsOneClosedLineWithItsApsidesAndNoPatchedLine) {
     EXPECT_FALSE(t.patched);
     EXPECT_TRUE(t.line1.empty());
     // The apsides where the textbook puts them: periapsis at the start, apoapsis opposite.
-    const Apsides expected = ApsidesOf(p, v, mu);
+    const test::Apsides expected = test::ApsidesOf(p, v, mu);
     ASSERT_TRUE(t.apsides);
     EXPECT_TRUE(t.periapsisShown);
     EXPECT_TRUE(t.apoapsisShown);
@@ -369,10 +338,58 @@ TEST_F(MapScene, SpacecraftButtonsAndPlanetLabelsChooseTheTarget) {
     f.Step(2);
     EXPECT_EQ(Line(3).positionCount(), 0) << "a planet target has no line of its own";
 
+    // The camera follows the vehicle until the switch says otherwise.
+    auto* follow = f.world.Find("FocusOnTargetToggle")->GetComponent<engine::ui::Toggle>();
+    EXPECT_FALSE(follow->isOn());
+    EXPECT_FALSE(Renderer().focusOnTarget);
+    follow->setIsOn(true);
+    EXPECT_TRUE(Renderer().focusOnTarget);
+    f.Step(2);
+    EXPECT_EQ(f.objects.map.rig->transform().position(), f.world.Find("Moon_Map")->transform().position())
+        << "the camera follows the target planet";
+
     // Switching the other spacecraft off takes the button away.
     Renderer().osc->setIsOn(false);
     f.Step(2);
     EXPECT_EQ(holder->transform().childCount(), 0);
+}
+
+TEST(OrvantaRenderer, DrawsAnAxisAlignedConicOutlineClosedOnItsFirstPoint) {
+    engine::World world;
+    GameObject& o = world.CreateGameObject("Outline");
+    auto& line = o.AddComponent<engine::LineRenderer>();
+    auto& outline = o.AddComponent<OrvantaRenderer>();
+    outline.Renderer = &line;
+    outline.segments = 4;
+    outline.xAxis = 2.0f;
+    outline.yAxis = 1.0f;
+    world.Step(0.02);
+    const engine::Vector3 expected[] = {{0, 1, 0}, {2, 0, 0}, {0, -1, 0}, {-2, 0, 0}, {0, 1, 0}};
+    ASSERT_EQ(line.positionCount(), 5);
+    for (int k = 0; k < 5; ++k) EXPECT_LT(engine::Vector3::Distance(line.GetPosition(k), expected[k]), 1e-5f) << k;
+}
+
+TEST_F(MapScene, TheNumericalPreviewFollowsACircularOrbit) {
+    const CelestialBody& earth = f.Body("Earth");
+    const double r1 = earth.OceanRadius + 200000.0;
+    Fly({r1, 0.0, 0.0}, {0.0, 0.0, std::sqrt(Mu() / r1)}, false);
+    GameObject& o = f.world.CreateGameObject("Preview");
+    auto& line = o.AddComponent<engine::LineRenderer>();
+    auto& preview = o.AddComponent<Orvanta>();
+    preview.Renderer = &line;
+    preview.limit = 300;
+    preview.TimeScale = 2.0f;  // s: 600 s, about a tenth of the orbit
+    f.Step();
+    ASSERT_EQ(line.positionCount(), 300);
+    // Around the planet's scene position, every point stays at the orbit's radius, within the
+    // semi-implicit scheme's wobble of about omega dt r (omega dt = 0.005 here), and the line moves
+    // on along the velocity.
+    const engine::Vector3 centre = RocketManagement::NearestPlanetScenePosition().toVector3();
+    const double omegaDt = std::sqrt(Mu() / r1) / r1 * preview.TimeScale;
+    for (int k = 0; k < line.positionCount(); k += 50)
+        EXPECT_NEAR((line.GetPosition(k) - centre).magnitude(), r1, omegaDt * r1) << k;
+    const engine::Vector3 along = line.GetPosition(1) - line.GetPosition(0);
+    EXPECT_GT(engine::Vector3::Dot(along.normalized(), body->totalVelocity.toVector3().normalized()), 0.99f);
 }
 
 // The flight driver flies the transfer under the highest warp; the crossing it makes is compared
@@ -408,9 +425,11 @@ TEST_F(MapTrajectory, ThePredictedEntryIntoTheMoonsSphereIsTheOneFlownUnderWarp)
     // The crossing the driver flew lies within its last step, on the arc around Earth from the
     // last state there: found on that arc by Boost.Odeint, against the Moon moving on its orbit.
     const double step = flown - beforeTime;
+    auto arc = [&](double s) {
+        return s > 0.0 ? test::IntegrateTwoBody({before, beforeVelocity}, mu, s).position : before;
+    };
     auto outside = [&](double s) {
-        DoubleVector3 q = before, w = beforeVelocity;
-        Propagate(q, w, mu, s);
+        const DoubleVector3 q = arc(s);
         OrbitalElements m = moonBefore;
         KeplerMath::OrbitalElementsAfterTime(m, earth.mu(), static_cast<float>(s));
         return DoubleVector3::Distance(q, KeplerMath::PositionFromOrbitalElements(m)) > moon.GravityInfluenceDistance;
@@ -418,8 +437,7 @@ TEST_F(MapTrajectory, ThePredictedEntryIntoTheMoonsSphereIsTheOneFlownUnderWarp)
     ASSERT_TRUE(outside(0.0));
     double lo = 0.0, hi = step;
     for (int i = 0; i < 50; ++i) (outside((lo + hi) / 2.0) ? lo : hi) = (lo + hi) / 2.0;
-    DoubleVector3 crossing = before, w = beforeVelocity;
-    Propagate(crossing, w, mu, lo);
+    const DoubleVector3 crossing = arc(lo);
     const double crossingTime = beforeTime + lo;
     EXPECT_LT(DoubleVector3::Distance(crossing, t.eventPosition), 1000.0) << "m, in a last step of " << step << " s";
     EXPECT_NEAR(crossingTime, t.eventTime, 60.0) << "s";

@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the orbit tests and benchmarks: the two-body problem integrated numerically
 // (Boost.Odeint, Dormand-Prince 5(4) with tight tolerances) as the reference for propagation.
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -45,6 +46,19 @@ inline TwoBodyState IntegrateTwoBody(const TwoBodyState& start, double mu, doubl
     auto stepper = odeint::make_controlled(1e-14, 1e-14, odeint::runge_kutta_dopri5<State>());
     odeint::integrate_adaptive(stepper, gravity, s, 0.0, t, t / 1e5);
     return {{s[0], s[1], s[2]}, {s[3], s[4], s[5]}};
+}
+
+struct Apsides {
+    double periapsis, apoapsis;  // m from the centre
+};
+// The textbook formulas, from the energy and the angular momentum of a state around mu.
+inline Apsides ApsidesOf(const engine::DoubleVector3& p, const engine::DoubleVector3& v, double mu) {
+    const double r = p.magnitude();
+    const double energy = v.sqrMagnitude() / 2.0 - mu / r;
+    const double a = -mu / (2.0 * energy);
+    const double h = engine::DoubleVector3::Cross(p, v).magnitude();
+    const double e = std::sqrt(std::max(0.0, 1.0 + 2.0 * energy * h * h / (mu * mu)));
+    return {a * (1.0 - e), a * (1.0 + e)};
 }
 
 }  // namespace orvanta::test
