@@ -1,5 +1,5 @@
 // How well flight keeps orbits, checked against a two-body integration by Boost.Odeint
-// (Dormand-Prince 5, tolerances 1e-12) with the body's own mu:
+// (Dormand-Prince 5, tolerances 1e-14) with the body's own mu:
 //   - an eccentric low orbit under the highest warp for 10 game days: apsides within 1 m,
 //     position within 100 m (also against the closed form, Lagrange's f and g);
 //   - 100 switches between warp and normal time: apsides within 5 m;
@@ -8,8 +8,6 @@
 //   - one orbit coasted at normal time in the rigid regime: the apsis drift is recorded.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <boost/numeric/odeint.hpp>
 #include <cmath>
 #include <numbers>
 
@@ -23,21 +21,11 @@ namespace {
 
 using engine::DoubleVector3;
 using engine::GameObject;
-using State = std::array<double, 6>;
-
 // The two-body reference: the state after t seconds around a body of this mu.
 DoubleVector3 Propagate(DoubleVector3& p, DoubleVector3& v, double mu, double t) {
-    State x{p.x, p.y, p.z, v.x, v.y, v.z};
-    auto system = [mu](const State& s, State& d, double) {
-        const double r = std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
-        const double k = -mu / (r * r * r);
-        d = {s[3], s[4], s[5], k * s[0], k * s[1], k * s[2]};
-    };
-    namespace ode = boost::numeric::odeint;
-    ode::integrate_adaptive(ode::make_controlled<ode::runge_kutta_dopri5<State>>(1e-12, 1e-12), system, x, 0.0, t,
-                            std::min(t, 10.0));
-    p = {x[0], x[1], x[2]};
-    v = {x[3], x[4], x[5]};
+    const test::TwoBodyState after = test::IntegrateTwoBody({p, v}, mu, t);
+    p = after.position;
+    v = after.velocity;
     return p;
 }
 
