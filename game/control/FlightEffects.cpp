@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gradient.h"
@@ -16,6 +17,7 @@
 #include "game/control/CameraShake.h"
 #include "game/flight/PartGravity.h"
 #include "game/flight/RocketSoundEffectManager.h"
+#include "game/locale/GameAudio.h"
 #include "game/vehicle/Part.h"
 #include "game/vehicle/pipeManager.h"
 
@@ -156,6 +158,15 @@ engine::GameObject& FlightEffects::Spawn(Kind kind, engine::Transform& container
     return effect;
 }
 
+void FlightEffects::SoundOf(engine::GameObject& effect, const engine::AudioSource* like, float volume) {
+    if (!like || !like->clip()) return;
+    auto& source = effect.AddComponent<engine::AudioSource>();
+    source.playOnAwake = false;
+    source.setVolume(engine::Mathf::Clamp01(volume));
+    source.outputAudioMixerGroup = like->outputAudioMixerGroup;
+    effect.AddComponent<RandomSound>().Song = {like->clip()};
+}
+
 void FlightEffects::Shake() {
     if (CameraShake* shake = CameraShakeComponent.get()) shake->shakeAmount = kExplosionShake;
 }
@@ -181,20 +192,20 @@ void FlightEffects::SpawnCollision(const PartGravity& vehicle, const engine::Vec
     const float mass = VehicleMass(vehicle);
     const bool large = fluidMass > mass / 5.0f;
     const engine::Vector3 up = vehicle.position.normalized().toVector3();
-    Spawn(large ? Kind::Explosion : Kind::MiniExplosion, Explosions(), position,
-          engine::Quaternion::FromToRotation(engine::Vector3::up(), up), mass / kReferenceMass);
+    engine::GameObject& effect = Spawn(large ? Kind::Explosion : Kind::MiniExplosion, Explosions(), position,
+                                       engine::Quaternion::FromToRotation(engine::Vector3::up(), up), mass / kReferenceMass);
     if (RocketSoundEffectManager* sounds = rsem.get())
-        RocketSoundEffectManager::PlayAt(large ? sounds->ExplosionSound2.get() : sounds->ExplosionSound3.get(),
-                                         0.5f - CameraDistance(vehicle.transform().position()) / 1000.0f);
+        SoundOf(effect, large ? sounds->ExplosionSound2.get() : sounds->ExplosionSound3.get(),
+                0.5f - CameraDistance(vehicle.transform().position()) / 1000.0f);
     Shake();
 }
 
 void FlightEffects::SpawnTinyExplosion(const engine::Vector3& position) {
     engine::Transform& container = Explosions();
     if (container.childCount() > kMaxExplosions) return;
-    Spawn(Kind::TinyExplosion, container, position, engine::Quaternion::identity(), 1.0f);
+    engine::GameObject& effect = Spawn(Kind::TinyExplosion, container, position, engine::Quaternion::identity(), 1.0f);
     if (RocketSoundEffectManager* sounds = rsem.get())
-        RocketSoundEffectManager::PlayAt(sounds->ExplosionSound1.get(), 0.5f - CameraDistance(position) / 1000.0f);
+        SoundOf(effect, sounds->ExplosionSound1.get(), 0.5f - CameraDistance(position) / 1000.0f);
     Shake();
 }
 
@@ -219,9 +230,9 @@ void FlightEffects::ExplosionAt(const engine::Vector3& position) {
         SpawnCollision(*nearest, position);
         return;
     }
-    Spawn(Kind::MiniExplosion, Explosions(), position, engine::Quaternion::identity(), 1.0f);
+    engine::GameObject& effect = Spawn(Kind::MiniExplosion, Explosions(), position, engine::Quaternion::identity(), 1.0f);
     if (RocketSoundEffectManager* sounds = rsem.get())
-        RocketSoundEffectManager::PlayAt(sounds->ExplosionSound3.get(), 0.5f - CameraDistance(position) / 1000.0f);
+        SoundOf(effect, sounds->ExplosionSound3.get(), 0.5f - CameraDistance(position) / 1000.0f);
     Shake();
 }
 

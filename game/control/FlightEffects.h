@@ -11,6 +11,7 @@
 #include "engine/math/Vector3.h"
 
 namespace engine {
+class AudioSource;
 class GameObject;
 class Transform;
 class World;
@@ -62,6 +63,9 @@ private:
     // A fresh effect fired at a pose, gone kEffectSeconds later.
     engine::GameObject& Spawn(Kind kind, engine::Transform& container, const engine::Vector3& position,
                               const engine::Quaternion& rotation, float scale);
+    // The effect's own one-shot sound: the clip of a sound-manager source, at a volume, heard
+    // where the effect is (RandomSound plays it as the effect starts).
+    static void SoundOf(engine::GameObject& effect, const engine::AudioSource* like, float volume);
     void Shake();
     float CameraDistance(const engine::Vector3& from) const;
 };

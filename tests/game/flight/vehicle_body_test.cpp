@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/control/FlightEffects.h"
 #include "game/flight/RocketSoundEffectManager.h"
+#include "game/locale/GameAudio.h"
 #include "game/vehicle/Part.h"
 #include "tests/game/flight/FlightFixture.h"
 #include "tests/game/vehicle/VehicleFixture.h"
@@ -113,11 +114,16 @@ TEST(GroundImpacts, ACrashIsSeenAndHeardAndItsEffectGoesAfterwards) {
         engine::Transform& explosions = effects->Explosions();
         ASSERT_EQ(explosions.childCount(), 1);
         EXPECT_EQ(explosions.GetChild(0).gameObject().name(), c.effect);
+        // Its one-shot sound plays where it is, through the effects' mixer.
+        GameObject& effect = explosions.GetChild(0).gameObject();
+        ASSERT_NE(effect.GetComponent<RandomSound>(), nullptr);
+        const auto* source = effect.GetComponent<engine::AudioSource>();
+        ASSERT_NE(source, nullptr);
+        d.f.Step();
+        EXPECT_TRUE(source->isPlaying());
         const RocketSoundEffectManager* sounds = RocketSoundEffectManager::Current();
         ASSERT_NE(sounds, nullptr);
-        const bool heard = sounds->ExplosionSound1->isPlaying() || sounds->ExplosionSound2->isPlaying() ||
-                           sounds->ExplosionSound3->isPlaying();
-        EXPECT_TRUE(heard);
+        EXPECT_EQ(source->outputAudioMixerGroup, sounds->ExplosionSound1->outputAudioMixerGroup);
         d.f.RunFor(FlightEffects::kEffectSeconds + 0.1);
         EXPECT_EQ(explosions.childCount(), 0);
     }
