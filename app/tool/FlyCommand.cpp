@@ -5,8 +5,9 @@
 // run at a fixed 0.02 s: first the 2 s before the driver starts, then T seconds of game time, at
 // the time-warp level LEVEL (0 to 6; 0 is normal time) asked for in every frame. Prints the
 // focused spacecraft's state as JSON. --throttle sets the throttle control (0 to 100, with its
-// switch on) and --stage fires the lowest stage as the driver starts, so engines of that stage
-// light and burn for the rest of the flight. The player's messages (engine ignition, separation,
+// switch on) and --stage fires the next stage as the driver starts, found by the flight
+// controller's own rule as the stage button fires it, so engines of that stage light and burn
+// for the rest of the flight. The player's messages (engine ignition, separation,
 // ...) are listed by their translation keys. There is no persistent world behind the design, so none is
 // saved; the design copy is written into the data root's world folder as a launch writes it.
 #include <chrono>
@@ -25,6 +26,7 @@
 #include "engine/platform/JsonDocument.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/Material.h"
+#include "game/control/RocketController.h"
 #include "game/flight/Aerodynamics.h"
 #include "game/content/PartsCatalogue.h"
 #include "game/flight/ControlState.h"
@@ -57,34 +59,6 @@ engine::Json Number(double value) {
     if (std::isfinite(value)) return value;
     if (std::isnan(value)) return "NaN";
     return value > 0 ? "Infinity" : "-Infinity";
-}
-
-// The lowest stage of a vehicle: among its direct children with two or more states that were
-// never activated and can be staged, the lowest one's kind, and every part of that kind within
-// 0.3 m of its height. Each takes its next state.
-int FireLowestStage(engine::GameObject& vehicle) {
-    const Part* lowest = nullptr;
-    float lowestY = 1000.0f;
-    for (const engine::Transform* child : vehicle.transform().children()) {
-        const Part* part = child->gameObject().GetComponent<Part>();
-        if (part && part->numberOfStates >= 2 && part->neverActivated && part->stageable &&
-            child->localPosition().y < lowestY) {
-            lowest = part;
-            lowestY = child->localPosition().y;
-        }
-    }
-    if (!lowest) return 0;
-    const std::string kind = lowest->gameObject().name();
-    int fired = 0;
-    for (engine::Transform* child : vehicle.transform().children()) {
-        Part* part = child->gameObject().GetComponent<Part>();
-        if (part && part->numberOfStates >= 2 && child->gameObject().name() == kind &&
-            std::fabs(child->localPosition().y - lowestY) < 0.3f) {
-            part->AdvanceState();
-            ++fired;
-        }
-    }
-    return fired;
 }
 
 }  // namespace
@@ -144,6 +118,11 @@ int Fly(const std::vector<std::string>& args) {
     manager.partsList = MakePartsCatalogue(false);
     manager.reentryMaterial = Aerodynamics::MakeReentryMaterial();
     const FlightSceneObjects objects = AddFlightSceneObjects(world, canvas);
+    // The flight controller's staging rule, as the stage button uses it. The controller stays
+    // disabled: nothing here steers or throttles but the options.
+    RocketController& controller = objects.spacecrafts->AddComponent<RocketController>();
+    controller.partsList = manager.partsList;
+    controller.setEnabled(false);
     std::string lost;
     RocketManagement::sceneHooks.lossReport = [&lost](const std::string& cause) { lost = cause; };
     // The player's messages have no screen here: they are listed in the output, as keys.
@@ -167,7 +146,12 @@ int Fly(const std::vector<std::string>& args) {
     const auto began = std::chrono::steady_clock::now();
     while (!RocketManagement::safeForPhysics && !world.quitting()) world.Step(kFrame);
     RocketControllerState::SetThrottle(throttle, true);
-    const int fired = stage ? FireLowestStage(*root) : 0;
+    int fired = 0;
+    if (stage) {
+        controller.FindNextStage();
+        fired = static_cast<int>(controller.stageParts.size());
+        controller.StageRocket();
+    }
     double flown = 0.0, simulated = 0.0;
     const int frames = static_cast<int>(std::llround(seconds / kFrame));
     for (int i = 0; i < frames && vehicle.get() && !vehicle->isBeingDestroyed(); ++i) {
