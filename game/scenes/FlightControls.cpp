@@ -309,9 +309,9 @@ public:
 
 void AddTimeWarp(engine::World& world, GameObject& canvas, RocketManagement& driver) {
     engine::Ref<RocketManagement> ref = &driver;
-    GameObject& holder = MakeElement(world, "TimeWarpControl", canvas.transform(), {0.0f, 1.0f}, {0.0f, 1.0f},
-                                     {0.0f, 1.0f}, {16.0f, -232.0f}, {260.0f, 96.0f}).gameObject();
-    GameObject& panel = menu::Panel(world, "TimeWarpPanel", holder.transform(), {0.0f, 1.0f}, {}, {260.0f, 96.0f},
+    GameObject& holder = MakeElement(world, "TimeWarpControl", canvas.transform(), {1.0f, 1.0f}, {1.0f, 1.0f},
+                                     {1.0f, 1.0f}, {-24.0f, -292.0f}, {260.0f, 96.0f}).gameObject();
+    GameObject& panel = menu::Panel(world, "TimeWarpPanel", holder.transform(), {1.0f, 1.0f}, {}, {260.0f, 96.0f},
                                     kPanel);
     GameObject& label = MakeElement(world, "TimeWarpLabel", panel.transform(), {0.0f, 1.0f}, {1.0f, 1.0f},
                                     {0.5f, 1.0f}, {0.0f, -4.0f}, {0.0f, 36.0f}).gameObject();
