@@ -76,9 +76,11 @@ const std::vector<ExampleDesign>& ExampleDesigns() {
              [](Rows& r) {
                  const int capsule = Root(r, "Capsule");
                  Above(r, capsule, "Parachute");
-                 const int separator = Below(r, capsule, "Separator", 0.9f, 0.0f, kPaintBlack);
-                 const int tank = Below(r, separator, "Fuel Tank", 0.9f, 0.4f, kPaintWhite);
-                 FirstStage(r, Below(r, tank, "Engine Small"), 1.0f, 0.6f, kPaintOrange, "Engine Medium");
+                 // Every part meets the air with its own face, so the climb loses far more than a
+                 // bare budget says: slim stages, and a first stage that leaves the air fast.
+                 const int separator = Below(r, capsule, "Separator", 0.6f, 0.0f, kPaintBlack);
+                 const int tank = Below(r, separator, "Fuel Tank", 0.6f, 0.6f, kPaintWhite);
+                 FirstStage(r, Below(r, tank, "Engine Small"), 1.0f, 3.0f, kPaintOrange, "Engine Large");
              }),
         Make("Moon Lander",
              [](Rows& r) {

@@ -43,7 +43,7 @@ PartMaterials PartMaterials::Make() {
     m.rubber = Lit("Rubber", {0.08f, 0.08f, 0.09f, 1.0f});
     m.canopy = Lit("Canopy", {0.93f, 0.36f, 0.12f, 1.0f});
     m.plume = Glow("RCS plume", "Additive", {0.75f, 0.85f, 1.0f, 0.6f});
-    m.flame = Glow("Flame", "Additive", {1.0f, 0.62f, 0.25f, 1.0f});
+    m.flame = Glow("Flame", "Flame", {1.0f, 0.62f, 0.25f, 1.0f});
     m.pipe = Lit("Pipe", {0.55f, 0.57f, 0.6f, 1.0f});
     m.lampGlass = Glow("Lamp glass", "Unlit", {1.0f, 0.95f, 0.78f, 1.0f});
     m.solarCell = Lit("Solar cell", {0.08f, 0.12f, 0.32f, 1.0f});

@@ -23,6 +23,7 @@ using part_meshes::Cube;
 using part_meshes::Cylinder;
 using part_meshes::FlatShaded;
 using part_meshes::Prism;
+using part_meshes::Sphere;
 
 enum class Kind { Liquid, Solid, Propeller };
 
@@ -97,8 +98,11 @@ void BuildRocket(PartMaker& maker, const EngineRow& row, const PartMaterials& m)
                                                {0.0f, -h + 0.5f * nozzleLength, 0.0f});
     if (look.casing)
         maker.Shape("Band", Cylinder(look.mountRadius * w * 1.02f, 0.12f * h, 16), m.darkMetal, {0.0f, h - mountHeight, 0.0f});
-    engine::MeshRenderer& flame =
-        maker.Shape("Flame", Cone(0.05f * w, 0.85f * w, 3.0f * h, 16), m.flame, {0.0f, -2.5f * h, 0.0f});
+    // The flame's shader lays the sphere's rings along the plume (assets/shaders/Flame.glsl): at
+    // full power in air it starts at the nozzle's exit, 0.85 of its width across, and reaches
+    // six half-heights of the engine below it.
+    engine::MeshRenderer& flame = maker.Shape("Flame", Sphere(0.5f, 24, 24), m.flame, {0.0f, -4.0f * h, 0.0f}, {},
+                                              {1.7f * w, 6.0f * h, 1.7f * w});
     flame.gameObject().SetActive(false);
 
     auto& engine = maker.root().AddComponent<RocketEngine>();

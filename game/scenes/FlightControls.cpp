@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/math/Color.h"
+#include "engine/math/Mathf.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -14,7 +15,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/control/RocketController.h"
+#include "game/flight/RocketManagement.h"
 #include "game/scenes/MenuKit.h"
+#include "game/ui/DropNotDown.h"
 #include "game/ui/MessageTemplates.h"
 
 namespace orvanta {
@@ -287,6 +290,54 @@ void AddModeButtons(engine::World& world, GameObject& canvas, RocketController& 
     rc.BackToNormalButton = &back;
 }
 
+// The time-warp selector, offered while the driver allows warp: its label shows the factor the
+// driver's level gives, the faster button steps the level up (wrapping to normal time after the
+// highest), the slower one steps it down at once.
+class TimeWarpControl : public engine::Component {
+public:
+    engine::Ref<RocketManagement> driver;
+    engine::Ref<DropNotDown> selector;
+    engine::Ref<GameObject> panel;
+    void Update() override {
+        RocketManagement* d = driver.get();
+        GameObject* p = panel.get();
+        if (!d || !p) return;
+        if (p->activeSelf() != d->smD.shown) p->SetActive(d->smD.shown);
+        if (DropNotDown* s = selector.get()) s->value = d->smD.value;
+    }
+};
+
+void AddTimeWarp(engine::World& world, GameObject& canvas, RocketManagement& driver) {
+    engine::Ref<RocketManagement> ref = &driver;
+    GameObject& holder = MakeElement(world, "TimeWarpControl", canvas.transform(), {1.0f, 1.0f}, {1.0f, 1.0f},
+                                     {1.0f, 1.0f}, {-24.0f, -292.0f}, {260.0f, 96.0f}).gameObject();
+    GameObject& panel = menu::Panel(world, "TimeWarpPanel", holder.transform(), {1.0f, 1.0f}, {}, {260.0f, 96.0f},
+                                    kPanel);
+    GameObject& label = MakeElement(world, "TimeWarpLabel", panel.transform(), {0.0f, 1.0f}, {1.0f, 1.0f},
+                                    {0.5f, 1.0f}, {0.0f, -4.0f}, {0.0f, 36.0f}).gameObject();
+    Text& text = FillLabel(world, label, "flight.timewarp", 16, TextAnchor::MiddleCenter);
+    auto& selector = panel.AddComponent<DropNotDown>();
+    selector.text = &text;
+    for (const float factor : RocketManagement::kWarpLevels)
+        selector.Items.push_back(std::to_string(engine::Mathf::RoundToInt(factor)) + "x");
+    // Arrows rather than words, so they read the same in every language.
+    GameObject& slower = ControlButton(world, "TimeWarpDown", panel.transform(), {0.0f, 0.0f}, {8.0f, 8.0f},
+                                       {118.0f, 44.0f}, kUnlit, [ref] {
+                                           if (RocketManagement* d = ref.get()) d->DecreaseSimulationTime();
+                                       });
+    FillLabel(world, slower, "Arrows", 20, TextAnchor::MiddleCenter).setText("<<");
+    GameObject& faster = ControlButton(world, "TimeWarp", panel.transform(), {1.0f, 0.0f}, {-8.0f, 8.0f},
+                                       {118.0f, 44.0f}, kUnlit, [ref] {
+                                           if (RocketManagement* d = ref.get()) d->ChangeSimulationTime(1);
+                                       });
+    FillLabel(world, faster, "Arrows", 20, TextAnchor::MiddleCenter).setText(">>");
+    auto& control = holder.AddComponent<TimeWarpControl>();
+    control.driver = ref;
+    control.selector = &selector;
+    control.panel = &panel;
+    panel.SetActive(false);
+}
+
 }  // namespace
 
 RocketController& AddFlightControls(engine::World& world, GameObject& canvas, GameObject& spacecrafts,
@@ -298,6 +349,7 @@ RocketController& AddFlightControls(engine::World& world, GameObject& canvas, Ga
     AddStick(world, canvas, rc);
     AddPointing(world, canvas, rc);
     AddModeButtons(world, canvas, rc);
+    if (RocketManagement* driver = spacecrafts.GetComponent<RocketManagement>()) AddTimeWarp(world, canvas, *driver);
     return rc;
 }
 

@@ -3,7 +3,8 @@
 // controller added to "Spacecrafts": the stage button and the throttle (bottom left), the joystick
 // with the yaw, roll and docking translation buttons (bottom right), the pointing buttons with
 // the planar heading and the target panel (top centre), and the control-mode, camera, view and
-// back-to-normal buttons (top right, under the corner buttons).
+// back-to-normal buttons (top right, under the corner buttons), and under those the time-warp
+// selector when the flight driver is on "Spacecrafts" too.
 #include <memory>
 
 namespace engine {

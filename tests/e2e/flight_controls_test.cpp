@@ -52,7 +52,7 @@ TEST(FlightControls, ThrottleKeyPointingButtonsAndStageButtonReachTheWorld) {
     std::vector<std::string> fired;
     for (const auto& part : copy.value()["Parts"])
         if (part["state"] != 0) fired.push_back(part["name"].get<std::string>());
-    EXPECT_EQ(fired, (std::vector<std::string>{"Engine Medium"}));
+    EXPECT_EQ(fired, (std::vector<std::string>{"Engine Large"}));
 }
 
 }  // namespace
