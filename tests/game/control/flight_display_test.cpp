@@ -17,6 +17,8 @@
 #include "game/control/FlightCamera.h"
 #include "game/control/FlightDisplay.h"
 #include "game/control/FlightEffects.h"
+#include "game/flight/ControlState.h"
+#include "game/flight/PartBehaviours.h"
 #include "game/flight/RocketSoundEffectManager.h"
 #include "game/vehicle/Part.h"
 #include "game/vehicle/pipeManager.h"
@@ -104,6 +106,41 @@ TEST(FuelGauges, TheWarningBeepsOnceWhenAGroupRunsDry) {
         const FlightDisplay::FuelIndicator& gauge = std::string(formula) == "C" ? s.display.LiquidFuelInd : s.display.RCSFuelInd;
         EXPECT_FALSE(s.Shown(gauge.root));
     }
+}
+
+// The thrusters themselves burn their tank dry in docking control: the gauge shows while it
+// drains, the warning beeps in the one frame the group goes below a thousandth, and never again.
+TEST(FuelGauges, ThrustersBurningTheirTankDryBeepOnce) {
+    DisplayScene s;
+    engine::AudioSource& beep = *s.display.rsem->BeepWarn;
+    const std::vector<pipeManager*> tanks = s.Tanks("N2H4");
+    ASSERT_EQ(tanks.size(), 1u);
+    pipeManager& tank = *tanks[0];
+    const float capacity = DisplayScene::Capacity(tank);
+    tank.fluidContent.volume = 0.02f * capacity;
+    RCS* thruster = nullptr;
+    for (engine::Transform* child : s.root.transform().children())
+        if (auto* rcs = child->gameObject().GetComponent<RCS>()) thruster = rcs;
+    ASSERT_NE(thruster, nullptr);
+    s.f.Step(2);
+    RocketControllerState::ControlMode = RocketControllerState::ControlModes::RCS;
+    RocketControllerState::MovingDir = thruster->transform().forward();
+    int beeps = 0, framesShown = 0, frame = 0;
+    for (; frame < 6000 && tank.fluidContent.volume > 1e-5f * capacity; ++frame) {
+        s.f.Step();
+        if (s.Shown(s.display.RCSFuelInd.root)) ++framesShown;
+        if (beep.isPlaying()) {
+            ++beeps;
+            beep.Stop();
+        }
+    }
+    s.f.Step(20);
+    if (beep.isPlaying()) ++beeps;
+    RocketControllerState::MovingDir = Vector3::zero();
+    EXPECT_LT(tank.fluidContent.volume, 1e-5f * capacity) << "the thrusters drained the tank in " << frame << " frames";
+    EXPECT_GT(framesShown, 0) << "the gauge showed while the tank drained";
+    EXPECT_EQ(beeps, 1);
+    EXPECT_FALSE(s.Shown(s.display.RCSFuelInd.root));
 }
 
 TEST(HeatGauge, ShownFromThreeTenthsOfThePartsLimitOrangeThenRedNamingThePart) {
@@ -258,6 +295,31 @@ TEST(Explosions, TheCrashSpawnsAtTheSlotsPositionSizedByTheVehicleShakesAndIsGon
         EXPECT_FLOAT_EQ(s.display.CameraShakeComponent->shakeAmount, 10.0f);
         s.f.RunFor(FlightEffects::kEffectSeconds + 0.1);
         EXPECT_EQ(explosions.childCount(), 0);
+    }
+}
+
+// A splash grows with what hits the water: its linear size goes with the cube root of the mass,
+// one at the reference mass, held between a probe's and a heavy stage's.
+TEST(Splash, ItsSizeFollowsTheCubeRootOfTheMassWithinLimits) {
+    struct Case {
+        float mass;   // kg
+        float scale;  // the effect's and its sprays' size factor
+    };
+    const Case cases[] = {{3000.0f, 1.0f}, {375.0f, 0.5f}, {24000.0f, 2.0f}, {10.0f, 0.25f}, {1e7f, 4.0f}, {0.0f, 0.25f}};
+    DisplayScene s;
+    FlightEffects& effects = *s.f.world.FindObjectOfType<FlightEffects>();
+    const Vector3 at = s.root.transform().position();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mass);
+        effects.SpawnSplash(at, Vector3::up(), c.mass);
+        engine::Transform& splashes = effects.Splashes();
+        ASSERT_EQ(splashes.childCount(), 1);
+        engine::Transform& splash = splashes.GetChild(0);
+        EXPECT_NEAR(splash.localScale().x, c.scale, 1e-5f);
+        ASSERT_GT(splash.childCount(), 0);
+        EXPECT_NEAR(splash.GetChild(0).localScale().x, c.scale, 1e-5f) << "the spray scales with it";
+        s.f.world.Destroy(splash.gameObject());
+        s.f.Step();
     }
 }
 
