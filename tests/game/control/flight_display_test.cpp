@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -167,6 +168,58 @@ TEST(HeatGauge, ShownFromThreeTenthsOfThePartsLimitOrangeThenRedNamingThePart) {
 Vector3 OffAxis(float degrees, float roll) {
     const float t = degrees * engine::Mathf::Deg2Rad, r = roll * engine::Mathf::Deg2Rad;
     return {std::sin(t) * std::cos(r), std::sin(t) * std::sin(r), std::cos(t)};
+}
+
+// The re-entry light: nothing up to 700 m/s, full at 1400 m/s in the thick air, a thinner air
+// needing more speed (none at all above it); it shines against the flight.
+TEST(ReentryLight, GrowsFrom700To1400MetresPerSecondInThickAirAndShinesAgainstTheFlight) {
+    struct Case {
+        float speed;  // m/s relative to the planet
+        float at;     // depth in the air
+        float share;  // of the brightest
+    };
+    const Case cases[] = {{600.0f, 1.0f, 0.0f},  {700.0f, 1.0f, 0.0f},   {1050.0f, 1.0f, 0.5f}, {1400.0f, 1.0f, 1.0f},
+                          {3000.0f, 1.0f, 1.0f}, {1400.0f, 0.1f, 0.0f},  {2100.0f, 0.1f, 0.5f}, {5000.0f, 0.0f, 0.0f}};
+    DisplayScene s;
+    s.f.Step();
+    PartGravity& body = *s.root.GetComponent<PartGravity>();
+    engine::Light& light = *s.display.ReentryLight;
+    const Vector3 along = Vector3(0.3f, -1.0f, 0.2f).normalized();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.speed << " m/s at " << c.at);
+        body.totalVelocity = engine::DoubleVector3(along * c.speed);
+        body.AT = c.at;
+        s.display.Update();
+        EXPECT_NEAR(light.intensity, c.share * FlightDisplay::kReentryLightMax, 1e-4f);
+        EXPECT_EQ(light.enabled(), c.share > 0.0f);
+        EXPECT_LT(Vector3::Angle(light.transform().forward(), -along), 0.1f);
+    }
+}
+
+// The blue veil over the view while the camera is under the home planet's sea, in the rocket view.
+TEST(Underwater, TheVeilShowsWhileTheCameraIsBelowTheSeaInTheRocketViewOnly) {
+    DisplayScene s;
+    s.f.Step();
+    engine::GameObject& veil = *s.display.UnderwaterOverlay;
+    EXPECT_EQ(veil.transform().GetSiblingIndex(), 0) << "under every other control";
+    engine::GameObject& earth = s.f.Planet("Earth");
+    const double sea = s.f.Body("Earth").OceanRadius;
+    engine::Transform& camera = s.f.objects.camera->transform();
+    const Vector3 up = (camera.position() - earth.transform().position()).normalized();
+    struct Case {
+        double depth;  // m below the sea
+        RocketController::ViewModes view;
+        bool shown;
+    };
+    for (const Case c : {Case{20.0, RocketController::ViewModes::Rocket, true}, Case{-20.0, RocketController::ViewModes::Rocket, false},
+                         Case{20.0, RocketController::ViewModes::Map, false}}) {
+        SCOPED_TRACE(c.depth);
+        RocketController::ViewMode = c.view;
+        camera.setPosition(earth.transform().position() + up * static_cast<float>(sea - c.depth));
+        s.display.Update();
+        EXPECT_EQ(veil.activeSelf(), c.shown);
+    }
+    RocketController::ViewMode = RocketController::ViewModes::Rocket;
 }
 
 TEST(TargetArrow, ShownFortyDegreesOffTheAxisNotThirtyPointingAndPushedOutTowardsTheTarget) {
