@@ -126,10 +126,12 @@ TEST(FuelGauges, ThrustersBurningTheirTankDryBeepOnce) {
     s.f.Step(2);
     RocketControllerState::ControlMode = RocketControllerState::ControlModes::RCS;
     RocketControllerState::MovingDir = thruster->transform().forward();
-    int beeps = 0, framesShown = 0, frame = 0;
+    engine::AudioSource& hiss = *s.display.rsem->RCSSound;
+    int beeps = 0, framesShown = 0, frame = 0, framesHissing = 0;
     for (; frame < 6000 && tank.fluidContent.volume > 1e-5f * capacity; ++frame) {
         s.f.Step();
         if (s.Shown(s.display.RCSFuelInd.root)) ++framesShown;
+        if (hiss.isPlaying()) ++framesHissing;
         if (beep.isPlaying()) {
             ++beeps;
             beep.Stop();
@@ -142,6 +144,8 @@ TEST(FuelGauges, ThrustersBurningTheirTankDryBeepOnce) {
     EXPECT_GT(framesShown, 0) << "the gauge showed while the tank drained";
     EXPECT_EQ(beeps, 1);
     EXPECT_FALSE(s.Shown(s.display.RCSFuelInd.root));
+    EXPECT_GT(framesHissing, 0) << "the thrusters' hiss while they fire";
+    EXPECT_FALSE(hiss.isPlaying()) << "and silence once the tank is dry";
 }
 
 TEST(HeatGauge, ShownFromThreeTenthsOfThePartsLimitOrangeThenRedNamingThePart) {
