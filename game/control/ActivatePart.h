@@ -23,7 +23,7 @@ class RocketController;
 class ActivatePart : public engine::Component {
 public:
     static constexpr float kReach = 100.0f;  // m of the ray from the camera
-    uint32_t AllowedLayer = 1u << kPartLayer;
+    uint32_t AllowedLayer = kPartQueryMask;
     engine::Ref<RocketController> rc;
     engine::Vector2 initialTouchPos;
     bool isClickValid = false;

@@ -12,6 +12,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
@@ -25,6 +26,7 @@
 #include "game/flight/PartGravity.h"
 #include "game/flight/RocketManagement.h"
 #include "game/flight/RocketSoundEffectManager.h"
+#include "game/orbits/CelestialBody.h"
 #include "game/vehicle/Part.h"
 #include "game/vehicle/pipeManager.h"
 #include "game/world/HiddenSpacecraftsManager.h"
@@ -94,6 +96,38 @@ float FlightDisplay::ShakeTarget(const engine::GameObject* vehicle) {
     return engine::Mathf::Clamp01(power + drag / 1e5f);
 }
 
+float FlightDisplay::ReentryLightIntensity(float speed, float at) {
+    return kReentryLightMax * engine::Mathf::Clamp01(speed * engine::Mathf::Clamp01(5.0f * at) / 700.0f - 1.0f);
+}
+
+void FlightDisplay::ShowReentryLight(const PartGravity* focused) {
+    engine::Light* light = ReentryLight.get();
+    if (!light) return;
+    const engine::Vector3 v = focused ? focused->totalVelocity.toVector3() : engine::Vector3::zero();
+    const float speed = v.magnitude();
+    light->intensity = focused ? ReentryLightIntensity(speed, focused->AT) : 0.0f;
+    if (light->enabled() != (light->intensity > 0.0f)) light->setEnabled(light->intensity > 0.0f);
+    // Shining against the flight: it lights the faces the air strikes.
+    if (speed > 0.00001f) light->transform().setRotation(engine::Quaternion::LookRotation(-v / speed));
+}
+
+void FlightDisplay::ShowUnderwater() {
+    engine::GameObject* veil = UnderwaterOverlay.get();
+    if (!veil) return;
+    bool under = false;
+    const engine::Camera* view = ViewCamera();
+    if (RocketController::ViewMode == RocketController::ViewModes::Rocket && view) {
+        for (const engine::GameObject* planet : world().FindGameObjectsWithTag(CelestialBody::kTag)) {
+            const CelestialBody* body = planet->GetComponent<CelestialBody>();
+            if (!body || planet->name() != kHomePlanet) continue;
+            const engine::DoubleVector3 offset =
+                engine::DoubleVector3(view->transform().position()) - engine::DoubleVector3(planet->transform().position());
+            under = offset.magnitude() < body->OceanRadius;
+        }
+    }
+    SetActive(veil, under);
+}
+
 std::string FlightDisplay::DistanceText(float metres) {
     if (metres < 1000.0f) return std::to_string(engine::Mathf::RoundToInt(metres)) + "m";
     return std::to_string(engine::Mathf::RoundToInt(metres / 1000.0f)) + "Km";
@@ -130,6 +164,8 @@ void FlightDisplay::Update() {
     if (CameraShake* shake = CameraShakeComponent.get())
         shake->targetShakeAmount =
             RocketController::ViewMode == RocketController::ViewModes::Rocket ? ShakeTarget(focused) : 0.0f;
+    ShowReentryLight(focused ? focused->GetComponent<PartGravity>() : nullptr);
+    ShowUnderwater();
     if (!focused) {
         for (FuelIndicator* i : {&LiquidFuelInd, &SolidFuelInd, &RCSFuelInd}) SetActive(i->root.get(), false);
         SetActive(HeatInd.root.get(), false);
@@ -357,6 +393,23 @@ FlightDisplay& AddFlightDisplay(engine::World& world, engine::GameObject& canvas
         d.CameraShakeComponent = shake;
         effects.CameraShakeComponent = shake;
     }
+
+    // The veil under every other control, the interface's first child.
+    engine::GameObject& veil = Box(world, "UnderwaterOverlay", canvas.transform(), {0.0f, 0.0f}, {0.5f, 0.5f}, {0.0f, 0.0f},
+                                   {0.0f, 0.0f});
+    engine::ui::RectTransform& veilRect = *veil.GetComponent<engine::ui::RectTransform>();
+    veilRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    Fill(veil, engine::Color(0.04f, 0.22f, 0.34f, 0.55f));
+    veil.transform().SetAsFirstSibling();
+    veil.SetActive(false);
+    d.UnderwaterOverlay = &veil;
+    // The glow of the air's heat on the vehicle: warm orange, off until the speed calls for it.
+    engine::GameObject& glow = world.CreateGameObject("ReentryLight");
+    engine::Light& light = glow.AddComponent<engine::Light>(engine::LightType::Directional);
+    light.color = engine::Color(1.0f, 0.45f, 0.15f, 1.0f);
+    light.intensity = 0.0f;
+    light.setEnabled(false);
+    d.ReentryLight = &light;
 
     engine::Transform& root = display.transform();
     // Under the telemetry's read-outs at the upper left.

@@ -10,6 +10,10 @@
 // the warning beeps once. The heat gauge shows from 30 % of the hottest part's temperature limit
 // up, red above 80 %, with that part's name.
 //
+// Re-entry light: an orange light shining against the flight, from nothing at 700 m/s to full
+// at 1400 m/s in the thick air. Underwater: a blue veil over the view while the camera is below
+// the home planet's sea.
+//
 // Target: a spacecraft (its distance shown, its marker on screen) or a planet (its name only).
 // When the target is more than about 37 degrees off the camera's axis an arrow at the screen's
 // middle points towards it, pushed out up to 400 pixels the further off it is.
@@ -25,6 +29,7 @@
 namespace engine {
 class Camera;
 class GameObject;
+class Light;
 class Transform;
 class World;
 namespace ui {
@@ -71,6 +76,8 @@ public:
     engine::Ref<RocketSoundEffectManager> rsem;
     engine::Ref<CameraShake> CameraShakeComponent;
     engine::Ref<engine::Camera> camera;  // the flight camera; the main camera when none
+    engine::Ref<engine::Light> ReentryLight;
+    engine::Ref<engine::GameObject> UnderwaterOverlay;  // the interface's first child
 
     // The spacecraft target relative to the nearest planet's object, for the map camera.
     static inline engine::Vector3 targetBodyLocalPos;
@@ -81,6 +88,9 @@ public:
     static constexpr float kHeatCritical = 0.8f;
     static constexpr float kArrowMaxCos = 0.8f;     // the arrow shows at this cosine off the axis or less
     static constexpr float kArrowReach = 400.0f;    // px
+    // The re-entry light at its brightest, in the engine's light units (the sun shines at 1.1).
+    static constexpr float kReentryLightMax = 1.2f;
+    static constexpr const char* kHomePlanet = "Earth";  // the sea the underwater veil is for
 
     // Sum of contents and capacities of the tanks in use (not full), by propellant group.
     struct FuelGroups {
@@ -108,6 +118,9 @@ public:
     // The camera shake the vehicle asks for: its engines' power and its drag, 0 to 1.
     static float ShakeTarget(const engine::GameObject* vehicle);
 
+    // The re-entry light's intensity at a speed relative to the planet (m/s) and depth in the air.
+    static float ReentryLightIntensity(float speed, float at);
+
     // "532m" below a kilometre, "12Km" from there.
     static std::string DistanceText(float metres);
 
@@ -117,6 +130,8 @@ public:
 private:
     void ShowFuel(FuelIndicator& indicator, float fraction, float capacity, bool liquid);
     void ShowHeat(const engine::GameObject& vehicle);
+    void ShowReentryLight(const PartGravity* focused);
+    void ShowUnderwater();
     // The shown gauges one under the other, without gaps for the hidden ones.
     void StackGauges();
     void ShowTarget(const PartGravity& focused);

@@ -1,6 +1,7 @@
 #include "game/control/FlightEffects.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -209,12 +210,18 @@ void FlightEffects::SpawnTinyExplosion(const engine::Vector3& position) {
     Shake();
 }
 
+float FlightEffects::SplashScale(float mass) {
+    // The water thrown up grows with the body's size, the cube root of its mass.
+    const float scale = std::cbrt(std::max(mass, 0.0f) / kReferenceMass);
+    return std::isnan(scale) ? kSplashScaleMin : std::clamp(scale, kSplashScaleMin, kSplashScaleMax);
+}
+
 void FlightEffects::SpawnSplash(const engine::Vector3& position, const engine::Vector3& direction, float mass) {
-    (void)mass;  // the splash's size is its template's
     engine::Transform& container = Splashes();
     if (container.childCount() > kMaxSplashes) return;
     Spawn(Kind::Splash, container, position,
-          direction.sqrMagnitude() > 0.0f ? engine::Quaternion::LookRotation(direction) : engine::Quaternion::identity(), 1.0f);
+          direction.sqrMagnitude() > 0.0f ? engine::Quaternion::LookRotation(direction) : engine::Quaternion::identity(),
+          SplashScale(mass));
     if (RocketSoundEffectManager* sounds = rsem.get())
         RocketSoundEffectManager::PlayAt(sounds->SplashSound.get(), 0.3f - CameraDistance(position) / 1000.0f);
 }

@@ -42,12 +42,18 @@ public:
     void SpawnCollision(const PartGravity& vehicle, const engine::Vector3& position);
     // A part lost at a scene position.
     void SpawnTinyExplosion(const engine::Vector3& position);
-    // Hitting the water at a scene position, moving along `direction`.
+    static constexpr float kSplashScaleMin = 0.25f;  // the splash of a small probe
+    static constexpr float kSplashScaleMax = 4.0f;   // of a heavy stage
+
+    // Hitting the water at a scene position, moving along `direction`, a body of `mass` kg: the
+    // splash's size follows the cube root of the mass, 1 at kReferenceMass, within the limits above.
     void SpawnSplash(const engine::Vector3& position, const engine::Vector3& direction, float mass);
     // The crash at a scene position of the vehicle nearest to it (for callers that know only the
     // place); a plain medium explosion where there is no vehicle.
     void ExplosionAt(const engine::Vector3& position);
 
+    // The size of the splash of a body of `mass` kg.
+    static float SplashScale(float mass);
     // kg: the vehicle body's mass, or its parts' before the body has weighed them.
     static float VehicleMass(const PartGravity& vehicle);
     // The containers, made when missing.

@@ -9,6 +9,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "game/vehicle/Part.h"
 
 namespace engine {
 class GameObject;
@@ -40,7 +41,7 @@ public:
     static constexpr float kWaterLossSpeed = 30.0f;     // m/s: a part entering water faster is lost
     static constexpr float kSplashSpeed = 10.0f;        // m/s of the vehicle for a splash
     static constexpr float kDenseFluid = 900.0f;        // kg/m^3: the part is in the water
-    static constexpr uint32_t kPartMask = 1u << 13;     // the parts' layer, for the flow probes
+    static constexpr uint32_t kPartMask = kPartQueryMask;  // the parts' layers, for the flow probes
 
     // Air density, kg/m^3, at depth factor AT of an atmosphere with this sea-level density.
     static float AirDensity(float groundLevelAirDensity, float AT) { return groundLevelAirDensity * AT * AT; }

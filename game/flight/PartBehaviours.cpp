@@ -17,6 +17,7 @@
 #include "game/flight/ControlState.h"
 #include "game/flight/PartGravity.h"
 #include "game/flight/RocketManagement.h"
+#include "game/flight/RocketSoundEffectManager.h"
 #include "game/orbits/CelestialBody.h"
 #include "game/vehicle/Part.h"
 #include "game/vehicle/PartHooks.h"
@@ -40,16 +41,6 @@ bool FocusedVehicle(const PartGravity* vehicle) { return vehicle && vehicle->IsF
 void Play(engine::Component& owner, engine::Ref<engine::AudioSource>& audio) {
     if (!audio.get()) audio = owner.GetComponent<engine::AudioSource>();
     if (engine::AudioSource* source = audio.get()) source->Play();
-}
-
-// The propellant of one frame drawn from a node: the fraction of the demand (kg/s) it met.
-float Draw(pipeManager& node, const std::string& formula, float flowRate, float dt) {
-    FluidContent& content = node.fluidContent;
-    if (content.chemical_formula != formula || flowRate == 0.0f) return 0.0f;
-    const float left = content.volume * content.density;
-    const float delivered = left < 0.0f ? 0.0f : std::min(flowRate, left);
-    content.volume -= std::min(std::max(delivered * dt, 0.0f), left) / content.density;
-    return delivered / flowRate;
 }
 
 void PlaySound(engine::Component& owner) {
@@ -338,11 +329,14 @@ void RCS::Update() {
             plume->gameObject().SetActive(scales[i] > 0.0f);
         }
     if (FuelSources.empty()) FindFuelSources();
-    const float dt = engine::Time::deltaTime();
+    // Each source is asked for the whole demand, as an engine asks its tanks.
     float delivered = 0.0f;
     for (const auto& ref : FuelSources)
-        if (pipeManager* node = ref.get()) delivered += Draw(*node, kPropellantRCS, std::abs(f) + std::abs(r) * flowRate, dt);
+        if (pipeManager* node = ref.get()) delivered += node->Use(kPropellantRCS, std::abs(f) + std::abs(r) * flowRate);
     const float t = std::clamp(delivered, 0.0f, 1.0f);
+    // The hiss is the flight's thruster sound, which dies away unless a thruster keeps raising it.
+    if (!audio.get())
+        if (RocketSoundEffectManager* sounds = RocketSoundEffectManager::Current()) audio = sounds->RCSSound;
     if (engine::AudioSource* sound = audio.get()) sound->setVolume(sound->volume() + t);
     if (engine::Rigidbody* rb = vehicle->rb.get()) rb->AddForce((forward * f + right * r) * (t * Thrust));
 }

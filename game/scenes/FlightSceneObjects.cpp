@@ -24,6 +24,7 @@
 #include "game/control/FlightDisplay.h"
 #include "game/control/RocketController.h"
 #include "game/flight/Aerodynamics.h"
+#include "game/flight/ColliderCulling.h"
 #include "game/flight/PartGravity.h"
 #include "game/flight/RocketManagement.h"
 #include "game/flight/Telemetry.h"
@@ -96,6 +97,8 @@ FlightSceneObjects AddFlightSceneObjects(engine::World& world, engine::GameObjec
     objects.driver = &spacecrafts.AddComponent<RocketManagement>();
     objects.telemetry = &spacecrafts.AddComponent<Telemetry>();
     objects.hidden = &spacecrafts.AddComponent<HiddenSpacecraftsManager>();
+    // The focused vehicle's colliders stop colliding while nothing is near.
+    spacecrafts.AddComponent<RaycastChecker>();
     // The shock cone of supersonic flight, shown and shaped by the focused vehicle's body.
     Aerodynamics::AddMachCone(world);
 

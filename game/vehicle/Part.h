@@ -32,6 +32,8 @@ inline constexpr const char* kPlanetTag = "Planet";
 inline constexpr int kPartLayer = 13;          // parts
 inline constexpr int kDraggedPartLayer = 2;    // a part being dragged in the editor (ray casts ignore it)
 inline constexpr int kFocusedPartLayer = 18;   // the focused vehicle's colliders while collisions are off
+// What ray casts for parts look at: colliding parts and the focused vehicle's culled ones.
+inline constexpr uint32_t kPartQueryMask = (1u << kPartLayer) | (1u << kFocusedPartLayer);
 inline constexpr const char* kConstructionName = "Construction";
 inline constexpr const char* kSpacecraftsName = "Spacecrafts";
 

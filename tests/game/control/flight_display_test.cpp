@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -17,6 +18,8 @@
 #include "game/control/FlightCamera.h"
 #include "game/control/FlightDisplay.h"
 #include "game/control/FlightEffects.h"
+#include "game/flight/ControlState.h"
+#include "game/flight/PartBehaviours.h"
 #include "game/flight/RocketSoundEffectManager.h"
 #include "game/vehicle/Part.h"
 #include "game/vehicle/pipeManager.h"
@@ -106,6 +109,45 @@ TEST(FuelGauges, TheWarningBeepsOnceWhenAGroupRunsDry) {
     }
 }
 
+// The thrusters themselves burn their tank dry in docking control: the gauge shows while it
+// drains, the warning beeps in the one frame the group goes below a thousandth, and never again.
+TEST(FuelGauges, ThrustersBurningTheirTankDryBeepOnce) {
+    DisplayScene s;
+    engine::AudioSource& beep = *s.display.rsem->BeepWarn;
+    const std::vector<pipeManager*> tanks = s.Tanks("N2H4");
+    ASSERT_EQ(tanks.size(), 1u);
+    pipeManager& tank = *tanks[0];
+    const float capacity = DisplayScene::Capacity(tank);
+    tank.fluidContent.volume = 0.02f * capacity;
+    RCS* thruster = nullptr;
+    for (engine::Transform* child : s.root.transform().children())
+        if (auto* rcs = child->gameObject().GetComponent<RCS>()) thruster = rcs;
+    ASSERT_NE(thruster, nullptr);
+    s.f.Step(2);
+    RocketControllerState::ControlMode = RocketControllerState::ControlModes::RCS;
+    RocketControllerState::MovingDir = thruster->transform().forward();
+    engine::AudioSource& hiss = *s.display.rsem->RCSSound;
+    int beeps = 0, framesShown = 0, frame = 0, framesHissing = 0;
+    for (; frame < 6000 && tank.fluidContent.volume > 1e-5f * capacity; ++frame) {
+        s.f.Step();
+        if (s.Shown(s.display.RCSFuelInd.root)) ++framesShown;
+        if (hiss.isPlaying()) ++framesHissing;
+        if (beep.isPlaying()) {
+            ++beeps;
+            beep.Stop();
+        }
+    }
+    s.f.Step(20);
+    if (beep.isPlaying()) ++beeps;
+    RocketControllerState::MovingDir = Vector3::zero();
+    EXPECT_LT(tank.fluidContent.volume, 1e-5f * capacity) << "the thrusters drained the tank in " << frame << " frames";
+    EXPECT_GT(framesShown, 0) << "the gauge showed while the tank drained";
+    EXPECT_EQ(beeps, 1);
+    EXPECT_FALSE(s.Shown(s.display.RCSFuelInd.root));
+    EXPECT_GT(framesHissing, 0) << "the thrusters' hiss while they fire";
+    EXPECT_FALSE(hiss.isPlaying()) << "and silence once the tank is dry";
+}
+
 TEST(HeatGauge, ShownFromThreeTenthsOfThePartsLimitOrangeThenRedNamingThePart) {
     struct Case {
         float ratio;
@@ -130,6 +172,58 @@ TEST(HeatGauge, ShownFromThreeTenthsOfThePartsLimitOrangeThenRedNamingThePart) {
 Vector3 OffAxis(float degrees, float roll) {
     const float t = degrees * engine::Mathf::Deg2Rad, r = roll * engine::Mathf::Deg2Rad;
     return {std::sin(t) * std::cos(r), std::sin(t) * std::sin(r), std::cos(t)};
+}
+
+// The re-entry light: nothing up to 700 m/s, full at 1400 m/s in the thick air, a thinner air
+// needing more speed (none at all above it); it shines against the flight.
+TEST(ReentryLight, GrowsFrom700To1400MetresPerSecondInThickAirAndShinesAgainstTheFlight) {
+    struct Case {
+        float speed;  // m/s relative to the planet
+        float at;     // depth in the air
+        float share;  // of the brightest
+    };
+    const Case cases[] = {{600.0f, 1.0f, 0.0f},  {700.0f, 1.0f, 0.0f},   {1050.0f, 1.0f, 0.5f}, {1400.0f, 1.0f, 1.0f},
+                          {3000.0f, 1.0f, 1.0f}, {1400.0f, 0.1f, 0.0f},  {2100.0f, 0.1f, 0.5f}, {5000.0f, 0.0f, 0.0f}};
+    DisplayScene s;
+    s.f.Step();
+    PartGravity& body = *s.root.GetComponent<PartGravity>();
+    engine::Light& light = *s.display.ReentryLight;
+    const Vector3 along = Vector3(0.3f, -1.0f, 0.2f).normalized();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.speed << " m/s at " << c.at);
+        body.totalVelocity = engine::DoubleVector3(along * c.speed);
+        body.AT = c.at;
+        s.display.Update();
+        EXPECT_NEAR(light.intensity, c.share * FlightDisplay::kReentryLightMax, 1e-4f);
+        EXPECT_EQ(light.enabled(), c.share > 0.0f);
+        EXPECT_LT(Vector3::Angle(light.transform().forward(), -along), 0.1f);
+    }
+}
+
+// The blue veil over the view while the camera is under the home planet's sea, in the rocket view.
+TEST(Underwater, TheVeilShowsWhileTheCameraIsBelowTheSeaInTheRocketViewOnly) {
+    DisplayScene s;
+    s.f.Step();
+    engine::GameObject& veil = *s.display.UnderwaterOverlay;
+    EXPECT_EQ(veil.transform().GetSiblingIndex(), 0) << "under every other control";
+    engine::GameObject& earth = s.f.Planet("Earth");
+    const double sea = s.f.Body("Earth").OceanRadius;
+    engine::Transform& camera = s.f.objects.camera->transform();
+    const Vector3 up = (camera.position() - earth.transform().position()).normalized();
+    struct Case {
+        double depth;  // m below the sea
+        RocketController::ViewModes view;
+        bool shown;
+    };
+    for (const Case c : {Case{20.0, RocketController::ViewModes::Rocket, true}, Case{-20.0, RocketController::ViewModes::Rocket, false},
+                         Case{20.0, RocketController::ViewModes::Map, false}}) {
+        SCOPED_TRACE(c.depth);
+        RocketController::ViewMode = c.view;
+        camera.setPosition(earth.transform().position() + up * static_cast<float>(sea - c.depth));
+        s.display.Update();
+        EXPECT_EQ(veil.activeSelf(), c.shown);
+    }
+    RocketController::ViewMode = RocketController::ViewModes::Rocket;
 }
 
 TEST(TargetArrow, ShownFortyDegreesOffTheAxisNotThirtyPointingAndPushedOutTowardsTheTarget) {
@@ -258,6 +352,31 @@ TEST(Explosions, TheCrashSpawnsAtTheSlotsPositionSizedByTheVehicleShakesAndIsGon
         EXPECT_FLOAT_EQ(s.display.CameraShakeComponent->shakeAmount, 10.0f);
         s.f.RunFor(FlightEffects::kEffectSeconds + 0.1);
         EXPECT_EQ(explosions.childCount(), 0);
+    }
+}
+
+// A splash grows with what hits the water: its linear size goes with the cube root of the mass,
+// one at the reference mass, held between a probe's and a heavy stage's.
+TEST(Splash, ItsSizeFollowsTheCubeRootOfTheMassWithinLimits) {
+    struct Case {
+        float mass;   // kg
+        float scale;  // the effect's and its sprays' size factor
+    };
+    const Case cases[] = {{3000.0f, 1.0f}, {375.0f, 0.5f}, {24000.0f, 2.0f}, {10.0f, 0.25f}, {1e7f, 4.0f}, {0.0f, 0.25f}};
+    DisplayScene s;
+    FlightEffects& effects = *s.f.world.FindObjectOfType<FlightEffects>();
+    const Vector3 at = s.root.transform().position();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mass);
+        effects.SpawnSplash(at, Vector3::up(), c.mass);
+        engine::Transform& splashes = effects.Splashes();
+        ASSERT_EQ(splashes.childCount(), 1);
+        engine::Transform& splash = splashes.GetChild(0);
+        EXPECT_NEAR(splash.localScale().x, c.scale, 1e-5f);
+        ASSERT_GT(splash.childCount(), 0);
+        EXPECT_NEAR(splash.GetChild(0).localScale().x, c.scale, 1e-5f) << "the spray scales with it";
+        s.f.world.Destroy(splash.gameObject());
+        s.f.Step();
     }
 }
 

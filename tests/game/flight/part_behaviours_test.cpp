@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -354,6 +355,64 @@ TEST(ReactionControl, TheThrustPushesTheVehicleAlongTheCommand) {
     const float expected = rcs.Thrust / rb.mass() * 0.02f;
     EXPECT_NEAR(gained, expected, 0.05f * expected);
     RocketControllerState::MovingDir = Vector3::zero();
+}
+
+// What a thruster burns leaves its tanks: in every frame the propellant gone from the tank is the
+// share of the demand the thrust got (read from the hiss it raises) times the demand and the frame
+// time, a tank running dry falls to zero and never below, and a content the tank cannot weigh
+// (density 0) gives neither thrust nor a broken tank.
+TEST(ReactionControl, ThePropellantBurntIsWhatTheThrustWasGivenAndNothingMore) {
+    struct Case {
+        const char* what;
+        float mass;     // kg in the tank
+        float density;  // kg/m^3
+        float flowRate; // kg/s at full thrust
+        Vector3 command;  // in the thruster's axes: x right, z forward
+    };
+    const float diagonal = std::sqrt(0.5f);
+    const Case cases[] = {
+        {"forward, a few frames' worth", 0.05f, 1000.0f, 1.0f, {0.0f, 0.0f, 1.0f}},
+        {"sideways and back, more flow", 0.3f, 1000.0f, 2.0f, {-diagonal, 0.0f, -diagonal}},
+        {"a content of no density", 0.0f, 0.0f, 1.0f, {0.0f, 0.0f, 1.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Flight t({test::Record("Probe", 1, {2, 3}), test::Record("N2H4 Tank", 2, {1}, {0.0f, -1.0f, 0.0f}),
+                  test::Record("RCS", 3, {1}, {0.6f, 0.0f, 0.0f})},
+                 "Earth", 300000.0, 0.0);
+        RCS& rcs = *PartNamed(*t.vehicle, "RCS").GetComponent<RCS>();
+        rcs.flowRate = c.flowRate;
+        engine::AudioSource& hiss = t.f.world.CreateGameObject("probe hiss").AddComponent<engine::AudioSource>();
+        rcs.audio = &hiss;
+        FluidContent& content = PartNamed(*t.vehicle, "N2H4 Tank").GetComponent<pipeManager>()->fluidContent;
+        content.density = c.density;
+        content.volume = c.density > 0.0f ? c.mass / c.density : 0.01f;
+        const float startVolume = content.volume;
+        RocketControllerState::ControlMode = RocketControllerState::ControlModes::RCS;
+        RocketControllerState::MovingDir = rcs.transform().right() * c.command.x + rcs.transform().forward() * c.command.z;
+        const float demand = std::abs(c.command.z) + std::abs(c.command.x) * c.flowRate;
+        const float dt = engine::Time::deltaTime();
+        ASSERT_GT(dt, 0.0f);
+        float burnt = 0.0f, given = 0.0f;
+        for (int frame = 0; frame < 500; ++frame) {
+            const float before = content.volume * content.density;
+            hiss.setVolume(0.0f);
+            rcs.Update();
+            const float share = hiss.volume();
+            ASSERT_TRUE(std::isfinite(content.volume)) << "frame " << frame;
+            ASSERT_GE(content.volume, 0.0f) << "frame " << frame;
+            ASSERT_LE(share, 1.0f);
+            burnt += before - content.volume * content.density;
+            given += share * demand * dt;
+            ASSERT_NEAR(before - content.volume * content.density, share * demand * dt, 1e-6f) << "frame " << frame;
+        }
+        EXPECT_NEAR(burnt, given, 1e-4f);
+        EXPECT_NEAR(burnt, c.mass, 1e-3f) << "the tank is all but dry";
+        if (c.density == 0.0f) {
+            EXPECT_EQ(content.volume, startVolume);
+        }
+        RocketControllerState::MovingDir = Vector3::zero();
+    }
 }
 
 TEST(Retract, ALegReachesItsPoseExactlyHalfASecondAfterTheStateChanges) {
