@@ -1,5 +1,6 @@
 #include "game/control/RocketController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -12,6 +13,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -67,6 +70,9 @@ bool HasFreeDockingPort(const GameObject& part) {
 }
 
 bool AtNormalRate() { return RocketManagement::SimulationTime == 1.0f; }
+
+// The vehicle's height for the arrow and the guides: 1 m before its parts were measured.
+float MeasuredHeight(const PartGravity& body) { return body.spacecraftHeight > 0.0f ? body.spacecraftHeight : 1.0f; }
 
 }  // namespace
 
@@ -155,13 +161,18 @@ void RocketController::Update() {
     }
     ShowControls(vehicle && body);
     ShowTarget();
-    if (!vehicle || !body) return;
+    ShowPointingArrow(vehicle, body);
+    if (!vehicle || !body) {
+        ShowRotationGuides(nullptr, nullptr);
+        return;
+    }
     PointingDirection(*body);
 
     const Vector3 reference(JoystickGyro.y, YawGyro, -JoystickGyro.x);
     TorqueReferenceVector = reference.magnitude() > 1e-5f ? reference.normalized() : Vector3::zero();
 
     SteeringInput();
+    ShowRotationGuides(vehicle, body);
     if (ControlMode == ControlModes::RCS) {
         if (engine::Transform* pivot = CameraPivot())
             MovingDir = pivot->up() * JoystickGyro.y + pivot->right() * JoystickGyro.x + pivot->forward() * RocketMoveUpDown;
@@ -170,6 +181,53 @@ void RocketController::Update() {
     }
     FollowControlMode(*vehicle, *body);
     KeyboardThrottle();
+    AimPointingArrow();
+}
+
+void RocketController::FixedUpdate() { AimPointingArrow(); }
+
+void RocketController::ShowPointingArrow(const GameObject* vehicle, const PartGravity* body) {
+    Show(PointingArrow, vehicle && body);
+    ShowChild(PointingArrow, 0, PointingMode != PointingModes::Off);
+    ShowChild(PointingArrow, 1, PointingMode == PointingModes::Planar);
+    GameObject* arrow = PointingArrow.get();
+    if (!arrow || arrow->transform().childCount() == 0) return;
+    const std::shared_ptr<engine::Material>& colour = PointingMode == PointingModes::Prograde     ? totalBlue
+                                                      : PointingMode == PointingModes::Retrograde ? totalRed
+                                                      : PointingMode == PointingModes::Autopilot  ? totalGreen
+                                                                                                  : totalOrange;
+    if (!colour) return;
+    for (engine::MeshRenderer* r : arrow->transform().GetChild(0).gameObject().GetComponentsInChildren<engine::MeshRenderer>(true))
+        if (r->sharedMaterial() != colour) r->setSharedMaterial(colour);
+}
+
+void RocketController::AimPointingArrow() {
+    GameObject* arrow = PointingArrow.get();
+    const GameObject* vehicle = RocketManagement::RocketFocused.get();
+    const PartGravity* body = RocketManagement::FocusedBody();
+    if (!arrow || !vehicle || !body) return;
+    arrow->transform().setPosition(vehicle->transform().position());
+    arrow->transform().setLocalScale(Vector3::one() * MeasuredHeight(*body));
+    if (PointingRocketDirection.magnitude() > 1e-5f)
+        arrow->transform().setRotation(engine::Quaternion::LookRotation(PointingRocketDirection, vehicle->transform().forward()));
+}
+
+void RocketController::ShowRotationGuides(const GameObject* vehicle, const PartGravity* body) {
+    GameObject* guides = RotationGuides.get();
+    if (!guides) return;
+    Show(RotationGuides, vehicle && body && AtNormalRate());
+    if (!vehicle || !body) return;
+    const bool normal = ControlMode == ControlModes::Normal;
+    const auto guide = [](const engine::Ref<GameObject>& g, bool shown, float mirror) {
+        Show(g, shown);
+        if (GameObject* o = g.get()) o->transform().setLocalScale({mirror, 1.0f, 1.0f});
+    };
+    guide(RollGuide, normal && std::fabs(JoystickGyro.x) > 0.2f, JoystickGyro.x > 0.0f ? 1.0f : -1.0f);
+    guide(PitchGuide, normal && std::fabs(JoystickGyro.y) > 0.2f, JoystickGyro.y > 0.0f ? -1.0f : 1.0f);
+    guide(YawGuideLeft, normal && YawGyro != 0.0f, YawGyro > 0.0f ? -1.0f : 1.0f);
+    guide(YawGuideRight, normal && YawGyro != 0.0f, YawGyro > 0.0f ? -1.0f : 1.0f);
+    guides->transform().SetPositionAndRotation(vehicle->transform().position(), vehicle->transform().rotation());
+    guides->transform().setLocalScale(Vector3::one() * (MeasuredHeight(*body) / 20.0f));
 }
 
 void RocketController::ShowControls(bool withVehicle) {

@@ -25,6 +25,7 @@
 
 namespace engine {
 class GameObject;
+class Material;
 class Transform;
 namespace ui {
 class Slider;
@@ -114,6 +115,15 @@ public:
     engine::Ref<engine::GameObject> CameraButton;
     engine::Ref<engine::GameObject> BackToNormalButton;
     engine::Ref<engine::GameObject> DockingPointer;  // shown in docking mode
+    // The pointing arrow at the vehicle, looking along PointingRocketDirection: child 0 the arrow,
+    // shown in every pointing mode but Off in the mode's colour, child 1 the level-flight ring,
+    // shown in planar pointing.
+    engine::Ref<engine::GameObject> PointingArrow;
+    std::shared_ptr<engine::Material> totalBlue, totalRed, totalGreen, totalOrange;
+    // The rotation guides round the vehicle, at its place and turn and a twentieth of its height
+    // (in normal control, at the normal rate of time): RollGuide for the joystick's x, PitchGuide
+    // for its y, the two yaw guides for the yaw command, each mirrored by its local x scale.
+    engine::Ref<engine::GameObject> RotationGuides, RollGuide, PitchGuide, YawGuideLeft, YawGuideRight;
     engine::Ref<engine::GameObject> DockingUI;       // the target panel: child 0 the target's name
     engine::Ref<engine::GameObject> SpacecraftTargetControl;  // serves spacecraft targets only
     engine::Ref<engine::ui::Text> ControlModeLabel;  // names the control mode in force
@@ -124,6 +134,7 @@ public:
     int cameraInt = -1;
 
     void Start() override;
+    void FixedUpdate() override;
     void Update() override;
 
     // Pointing modes.
@@ -167,6 +178,9 @@ private:
     void SteeringInput();
     void FollowControlMode(engine::GameObject& vehicle, PartGravity& body);
     void KeyboardThrottle();
+    void ShowPointingArrow(const engine::GameObject* vehicle, const PartGravity* body);
+    void AimPointingArrow();
+    void ShowRotationGuides(const engine::GameObject* vehicle, const PartGravity* body);
     void ShowTarget();
     engine::Transform* CameraPivot() const;
     engine::Transform* Camera() const;
