@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/content/PartIcons.h"
+#include "game/control/FlightCamera.h"
 #include "game/flight/PartBehaviours.h"
 #include "game/flight/PartGravity.h"
 #include "game/flight/RocketManagement.h"
@@ -69,6 +70,14 @@ bool HasFreeDockingPort(const GameObject& part) {
     return part.GetComponent<DockingPort>() && p && p->currentState != 1;
 }
 
+// The camera pivot's component of the scene's flight camera rig, or none.
+template <class C>
+C* OnCameraPivot(engine::World& world) {
+    GameObject* target = world.Find(PlanetManager::kCameraFocusName);
+    return target && target->transform().childCount() > 0 ? target->transform().GetChild(0).gameObject().GetComponent<C>()
+                                                          : nullptr;
+}
+
 bool AtNormalRate() { return RocketManagement::SimulationTime == 1.0f; }
 
 // The vehicle's height for the arrow and the guides: 1 m before its parts were measured.
@@ -115,8 +124,15 @@ void MoveButton::OnPointerUp(const engine::ui::PointerEventData&) {
     if (RocketController* c = rc.get()) c->StopMoving();
 }
 
-void RotateButton::OnPointerDown(const engine::ui::PointerEventData&) { turning = rotationDirection == 0 ? 1 : -1; }
-void RotateButton::OnPointerUp(const engine::ui::PointerEventData&) { turning = 0; }
+void RotateButton::OnPointerDown(const engine::ui::PointerEventData&) {
+    if (RotateCamera* rotate = OnCameraPivot<RotateCamera>(world())) {
+        if (rotationDirection == 0) rotate->StartRotatingClockwise();
+        else if (rotationDirection == 1) rotate->StartRotatingCounterClockwise();
+    }
+}
+void RotateButton::OnPointerUp(const engine::ui::PointerEventData&) {
+    if (RotateCamera* rotate = OnCameraPivot<RotateCamera>(world())) rotate->StopRotating();
+}
 
 // --- the controller --------------------------------------------------------------------------
 
@@ -128,7 +144,6 @@ void RocketController::Start() {
     RocketMoveUpDown = 0.0f;
     TorqueReferenceVector = Vector3::zero();
     RocketGiro::yaw = 0;
-    RotateButton::turning = 0;
     PointingMode = PreferPlanarPointing ? PointingModes::Planar : PointingModes::Off;
     ViewMode = ViewModes::Rocket;
     ChangeToControlMode(ControlModes::Normal);
@@ -315,13 +330,8 @@ void RocketController::FollowControlMode(GameObject& vehicle, PartGravity& body)
         if (const Part* part = port->gameObject().GetComponent<Part>(); part && part->currentState == 1)
             ChangeToControlMode(ControlModes::Normal);
         SetThrottle(0.0f, ThrottleOn);
-        if (engine::Transform* pivot = CameraPivot()) {
-            if (RotateButton::turning != 0)
-                pivot->setRotation(engine::Quaternion::AngleAxis(-kRollSpeed * engine::Time::deltaTime() * RotateButton::turning,
-                                                                 pivot->forward()) *
-                                   pivot->rotation());
+        if (engine::Transform* pivot = CameraPivot())
             vehicle.transform().setRotation(engine::Quaternion::LookRotation(pivot->up(), pivot->forward()));
-        }
     } else if (ControlMode == ControlModes::Driving) {
         const engine::Transform* part = body.mainDrivingPart.get();
         if (!part) {
@@ -410,6 +420,7 @@ void RocketController::ChangeToControlMode(ControlModes cm) {
     }
     Show(DockingPointer, cm == ControlModes::RCS);
     Show(BackToNormalButton, cm != ControlModes::Normal);
+    if (FlightCameraRig* rig = OnCameraPivot<FlightCameraRig>(world())) rig->FollowControlMode(static_cast<int>(cm));
     FindNextStage();
 
     GameObject* vehicle = RocketManagement::RocketFocused.get();

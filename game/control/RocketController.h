@@ -81,24 +81,18 @@ public:
     void OnPointerUp(const engine::ui::PointerEventData& eventData) override;
 };
 
-// A camera roll button: rotationDirection 0 turns the camera clockwise, 1 counter-clockwise,
-// while held. In docking mode the vehicle follows the camera, so this rolls it.
+// A camera roll button: rotationDirection 0 turns the docking camera (the rotate-camera control
+// on the pivot of "Target") clockwise, 1 counter-clockwise, while held. In docking mode the
+// vehicle follows the camera, so this rolls it; the docking camera turns in docking mode only.
 class RotateButton : public engine::Component, public engine::ui::IPointerDownHandler, public engine::ui::IPointerUpHandler {
 public:
     int rotationDirection = 0;
-    // The rotate-camera control's turn now: +1 clockwise, -1 counter-clockwise, 0 still.
-    static inline int turning = 0;
     void OnPointerDown(const engine::ui::PointerEventData& eventData) override;
     void OnPointerUp(const engine::ui::PointerEventData& eventData) override;
-
-private:
-    static inline const bool processStateTracked_ = engine::ProcessState::Track(turning);
 };
 
 class RocketController : public engine::Component, public RocketControllerState {
 public:
-    static constexpr float kRollSpeed = 45.0f;  // degrees per second of the docking camera's roll
-
     // The controls of the flight interface (any may be missing; the commands work without them).
     engine::Ref<engine::ui::Slider> Throttle;        // 0 to 100
     engine::Ref<engine::ui::Toggle> ThrottleOnOff;   // the throttle's master switch

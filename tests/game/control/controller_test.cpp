@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/control/ActivatePart.h"
+#include "game/control/FlightCamera.h"
 #include "game/control/RocketController.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -399,6 +400,45 @@ TEST_F(ControllerTest, DockingControlStopsTheEnginesHidesTheStageAndLeavesOnTheM
     EXPECT_TRUE(c.StageUI->activeSelf());
     EXPECT_FALSE(c.MoveUpButton->activeSelf());
     EXPECT_FALSE(c.DockingPointer->activeSelf());
+}
+
+// The roll buttons turn the docking camera round its axis, and the vehicle, which follows the
+// camera in docking control, rolls with it; normal flight gives the orbit camera back.
+TEST_F(ControllerTest, TheRollButtonsRollTheVehicleInDockingControlThroughItsCamera) {
+    GameObject& v = f.Launch("Docking Chaser", kDefaultLaunchSite);
+    RocketController& c = Controls();
+    f.Start();
+    engine::GameObject& pivot = f.objects.target->transform().GetChild(0).gameObject();
+    TouchCamera& orbit = *pivot.GetComponent<TouchCamera>();
+    RotateCamera& rotate = *pivot.GetComponent<RotateCamera>();
+    EXPECT_TRUE(orbit.enabled());
+    EXPECT_FALSE(rotate.enabled());
+    c.ChangeToControlMode(Modes::RCS);
+    EXPECT_FALSE(orbit.enabled()) << "switched at once, before the orbit camera moves the camera back";
+    EXPECT_TRUE(rotate.enabled());
+    f.Step();
+    struct Case {
+        engine::GameObject* button;
+        float sign;  // of the roll about the camera's forward axis
+    };
+    for (const Case& k : {Case{c.RotateRight.get(), -1.0f}, Case{c.RotateLeft.get(), 1.0f}}) {
+        const engine::Quaternion before = v.transform().rotation();
+        const engine::Vector3 forward = v.transform().forward();
+        const engine::Vector3 axis = pivot.transform().forward();
+        auto* button = k.button->GetComponent<RotateButton>();
+        button->OnPointerDown({});
+        f.Step(10);
+        button->OnPointerUp({});
+        f.Step(3);
+        // Ten frames of 100 degrees a second about the camera's axis, which is the vehicle's up.
+        EXPECT_NEAR(engine::Quaternion::Angle(before, v.transform().rotation()), 20.0f, 0.5f) << k.button->name();
+        EXPECT_NEAR(engine::Vector3::Angle(v.transform().up(), axis), 0.0f, 0.1f) << k.button->name();
+        EXPECT_GT(engine::Vector3::Dot(engine::Vector3::Cross(forward, v.transform().forward()), axis) * k.sign, 0.0f)
+            << k.button->name();
+    }
+    c.SwitchToNormalControlMode();
+    EXPECT_TRUE(orbit.enabled());
+    EXPECT_FALSE(rotate.enabled());
 }
 
 TEST_F(ControllerTest, DockingControlWithoutADockingPortFallsBackToNormalAtTheNextFrame) {
