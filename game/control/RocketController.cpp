@@ -80,6 +80,16 @@ C* OnCameraPivot(engine::World& world) {
 
 bool AtNormalRate() { return RocketManagement::SimulationTime == 1.0f; }
 
+// Where the arrow and the guides stand: the vehicle's centre of mass, which the camera circles,
+// or its origin while it has no body to weigh.
+Vector3 VehicleCentre(const GameObject& vehicle, const PartGravity& body) {
+    if (const engine::Rigidbody* rb = body.rb.get()) {
+        const Vector3 c = rb->worldCenterOfMass();
+        if (std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z)) return c;
+    }
+    return vehicle.transform().position();
+}
+
 // The vehicle's height for the arrow and the guides: 1 m before its parts were measured.
 float MeasuredHeight(const PartGravity& body) { return body.spacecraftHeight > 0.0f ? body.spacecraftHeight : 1.0f; }
 
@@ -221,7 +231,7 @@ void RocketController::AimPointingArrow() {
     const GameObject* vehicle = RocketManagement::RocketFocused.get();
     const PartGravity* body = RocketManagement::FocusedBody();
     if (!arrow || !vehicle || !body) return;
-    arrow->transform().setPosition(vehicle->transform().position());
+    arrow->transform().setPosition(VehicleCentre(*vehicle, *body));
     arrow->transform().setLocalScale(Vector3::one() * MeasuredHeight(*body));
     if (PointingRocketDirection.magnitude() > 1e-5f)
         arrow->transform().setRotation(engine::Quaternion::LookRotation(PointingRocketDirection, vehicle->transform().forward()));
@@ -241,7 +251,7 @@ void RocketController::ShowRotationGuides(const GameObject* vehicle, const PartG
     guide(PitchGuide, normal && std::fabs(JoystickGyro.y) > 0.2f, JoystickGyro.y > 0.0f ? -1.0f : 1.0f);
     guide(YawGuideLeft, normal && YawGyro != 0.0f, YawGyro > 0.0f ? -1.0f : 1.0f);
     guide(YawGuideRight, normal && YawGyro != 0.0f, YawGyro > 0.0f ? -1.0f : 1.0f);
-    guides->transform().SetPositionAndRotation(vehicle->transform().position(), vehicle->transform().rotation());
+    guides->transform().SetPositionAndRotation(VehicleCentre(*vehicle, *body), vehicle->transform().rotation());
     guides->transform().setLocalScale(Vector3::one() * (MeasuredHeight(*body) / 20.0f));
 }
 

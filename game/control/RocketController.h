@@ -109,12 +109,12 @@ public:
     engine::Ref<engine::GameObject> CameraButton;
     engine::Ref<engine::GameObject> BackToNormalButton;
     engine::Ref<engine::GameObject> DockingPointer;  // shown in docking mode
-    // The pointing arrow at the vehicle, looking along PointingRocketDirection: child 0 the arrow,
+    // The pointing arrow at the vehicle's centre of mass, looking along PointingRocketDirection: child 0 the arrow,
     // shown in every pointing mode but Off in the mode's colour, child 1 the level-flight ring,
     // shown in planar pointing.
     engine::Ref<engine::GameObject> PointingArrow;
     std::shared_ptr<engine::Material> totalBlue, totalRed, totalGreen, totalOrange;
-    // The rotation guides round the vehicle, at its place and turn and a twentieth of its height
+    // The rotation guides round the vehicle, at its centre of mass, in its turn and at a twentieth of its height
     // (in normal control, at the normal rate of time): RollGuide for the joystick's x, PitchGuide
     // for its y, the two yaw guides for the yaw command, each mirrored by its local x scale.
     engine::Ref<engine::GameObject> RotationGuides, RollGuide, PitchGuide, YawGuideLeft, YawGuideRight;

@@ -337,16 +337,17 @@ void AddPointingGuides(engine::World& world, GameObject& canvas, RocketControlle
     GameObject& pointing = world.CreateGameObject("PointingArrow");
     const engine::Quaternion backwards = engine::Quaternion::Euler(-90.0f, 0.0f, 0.0f);  // y to -z
     GameObject& arrow = world.CreateGameObject("Arrow", &pointing.transform());
-    Shape(world, "Shaft", arrow.transform(), engine::MeshBuilders::Cylinder(0.02f, 0.4f, 12), rc.totalOrange,
+    Shape(world, "Shaft", arrow.transform(), engine::MeshBuilders::Cylinder(0.015f, 0.3f, 12), rc.totalOrange,
+          {0.0f, 0.0f, -0.7f}, backwards);
+    Shape(world, "Head", arrow.transform(), engine::MeshBuilders::Cone(0.045f, 0.0f, 0.12f, 16), rc.totalOrange,
+          {0.0f, 0.0f, -0.91f}, backwards);
+    Shape(world, "LevelRing", pointing.transform(), engine::MeshBuilders::Cylinder(0.08f, 0.008f, 32), rc.totalOrange,
           {0.0f, 0.0f, -0.75f}, backwards);
-    Shape(world, "Head", arrow.transform(), engine::MeshBuilders::Cone(0.06f, 0.0f, 0.15f, 16), rc.totalOrange,
-          {0.0f, 0.0f, -1.025f}, backwards);
-    Shape(world, "LevelRing", pointing.transform(), engine::MeshBuilders::Cylinder(0.12f, 0.01f, 32), rc.totalOrange,
-          {0.0f, 0.0f, -0.6f}, backwards);
     pointing.SetActive(false);
     rc.PointingArrow = &pointing;
 
-    // The guide set in units of a twentieth of the vehicle's height: nose at y 10, sides at x 4.
+    // The guide set in units of a twentieth of the vehicle's height from its centre of mass: the nose
+    // guides at y 10, the yaw guides at x 4 on either side.
     GameObject& guides = world.CreateGameObject("RotationGuides");
     const std::shared_ptr<engine::Material> white = engine::Material::Create("Unlit", Color(0.93f, 0.95f, 1.0f, 1.0f));
     rc.RollGuide = &GuideArrow(world, "RollGuide", guides.transform(), white, {0.0f, 10.0f, 0.0f}, 0.0f);
