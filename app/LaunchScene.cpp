@@ -20,7 +20,6 @@
 #include "game/flight/Aerodynamics.h"
 #include "game/content/PartsCatalogue.h"
 #include "game/content/SolarSystem.h"
-#include "game/control/ActivatePart.h"
 #include "game/control/RocketController.h"
 #include "game/scenes/MenuKit.h"
 #include "game/flight/PartGravity.h"
@@ -170,7 +169,7 @@ void BuildLaunchScene(engine::World& world) {
 
     // The flight controls: the controller on "Spacecrafts" with its interface, and tapping parts.
     RocketController& controller = AddFlightControls(world, canvas, spacecrafts, catalogue);
-    world.CreateGameObject("ActivatePart").AddComponent<ActivatePart>().rc = &controller;
+    AddPartTapping(world, controller);
 
     engine::ui::Button& quicksave = CornerButton(world, canvas, "QuicksaveButton", "pause.quicksave", 0);
     engine::ui::Button& loadQuicksave = CornerButton(world, canvas, "LoadQuicksaveButton", "pause.loadquicksave", 1);

@@ -393,13 +393,8 @@ void ConstructionHandler::CreatePartFromCatalogue() {
     record.id = 0;
     record.id_father = -1;
     if (kind->adaptModel || kind->colorable) record.pctm.push_back({kind->Width, kind->Height, 0.0f, kind->TankPaint});
-    if (const pipeManager* node = entry.instance().GetComponent<pipeManager>()) {
-        // No pipes yet: one free link per pipe point of the catalogue entry.
-        Piping piping;
-        piping.originPipeEnd_id = piping.originPipeEnd_pipemanager_id = node->originPipeEnd_id.ToList();
-        piping.endPipeOrigin_id = piping.endPipeOrigin_pipemanager_id = node->endPipeOrigin_id.ToList();
-        record.piping.push_back(std::move(piping));
-    }
+    // No pipes yet: one free link per pipe point of the catalogue entry.
+    if (const pipeManager* node = entry.instance().GetComponent<pipeManager>()) record.piping.push_back(PipingOf(*node));
     engine::GameObject* object = AssemblyBuilder(*partsList, highlightMaterial).UpdateOrCreatePart(record);
     if (!object) return;
     Part* part = object->GetComponent<Part>();

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "game/vehicle/AssemblyBuilder.h"
+#include "game/vehicle/BuildData.h"
 #include "game/vehicle/Part.h"
 #include "game/vehicle/PartsList.h"
 #include "game/vehicle/Utility.h"
@@ -134,8 +135,9 @@ std::vector<engine::GameObject*> BuildDesign(const std::vector<DesignRow>& rows,
         const float width = row.width > 0.0f ? row.width : part.Width;
         const float height = part.adaptModel && part.HScale && row.height > 0.0f ? row.height : part.Height;
         if (part.adaptModel || part.colorable) record.pctm.push_back({width, height, 0.0f, row.paint});
-        // As every record of a part with a fuel-flow node: no pipes yet, and tanks come out full.
-        if (part.GetComponent<pipeManager>()) record.piping.emplace_back();
+        // As every record of a part with a fuel-flow node: one free link per pipe point of the
+        // catalogue entry, and tanks come out full.
+        if (const pipeManager* node = part.GetComponent<pipeManager>()) record.piping.push_back(PipingOf(*node));
         record.pos = at + engine::Vector3{0.0f, side * height, 0.0f};
         engine::GameObject* object = builder.UpdateOrCreatePart(record);
         if (object && attachedTo) Utility::idConnect(*object, *attachedTo);

@@ -1,10 +1,16 @@
 #include "game/control/ActivatePart.h"
 
+#include <memory>
+
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "game/control/RocketController.h"
 #include "game/flight/PartBehaviours.h"
 #include "game/flight/PartGravity.h"
@@ -14,20 +20,50 @@
 
 namespace orvanta {
 
-engine::GameObject* ActivatePart::PartUnder(const engine::Vector2& screen) const {
+ActivatePart::Touched ActivatePart::PartUnder(const engine::Vector2& screen) const {
     const engine::Camera* camera = engine::Camera::main();
-    if (!camera) return nullptr;
+    if (!camera) return {};
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(camera->ScreenPointToRay(screen), hit, kReach, AllowedLayer)) return nullptr;
+    if (!engine::Physics::Raycast(camera->ScreenPointToRay(screen), hit, kReach, AllowedLayer)) return {};
     // The collider sits on the part or on an object of its model, up to four levels below it.
     engine::Transform* t = hit.transform();
     for (int level = 0; t && level <= 4; ++level, t = t->parent())
-        if (t->gameObject().GetComponent<Part>()) return &t->gameObject();
-    return nullptr;
+        if (t->gameObject().GetComponent<Part>()) return {&t->gameObject(), hit.transform()};
+    return {};
+}
+
+void ActivatePart::Highlight(const engine::Transform& collider, const engine::GameObject& part) {
+    if (transform().childCount() == 0) return;
+    engine::GameObject& highlight = transform().GetChild(0).gameObject();
+    auto* filter = highlight.GetComponent<engine::MeshFilter>();
+    if (!filter) return;
+    // Parts of one kind share their collider's unit mesh: the copy is made once per kind.
+    if (highlight.name() != part.name()) {
+        auto mesh = std::make_shared<engine::Mesh>();
+        if (const auto* shown = collider.gameObject().GetComponent<engine::MeshFilter>(); shown && shown->sharedMesh()) {
+            const engine::Mesh& from = *shown->sharedMesh();
+            mesh->setVertices(from.vertices());
+            mesh->setNormals(from.normals());
+            mesh->setUv(from.uv());
+            mesh->setTriangles(from.triangles());
+            mesh->setColors(from.colors());
+            mesh->setTangents(from.tangents());
+        } else if (const auto* hull = collider.gameObject().GetComponent<engine::MeshCollider>()) {
+            mesh->setVertices(hull->vertices());
+            mesh->setTriangles(hull->triangles());
+            mesh->RecalculateNormals();
+        }
+        filter->setSharedMesh(mesh);
+        highlight.setName(part.name());
+    }
+    highlight.transform().SetPositionAndRotation(collider.position(), collider.rotation());
+    highlight.transform().setLocalScale(collider.lossyScale());
+    highlight.SetActive(true);
 }
 
 void ActivatePart::LateUpdate() {
     using Modes = RocketControllerState::ControlModes;
+    if (transform().childCount() > 0) transform().GetChild(0).gameObject().SetActive(false);
     if (RocketManagement::SimulationTime != 1.0f || RocketController::ControlMode != Modes::Normal ||
         RocketController::ViewMode != RocketControllerState::ViewModes::Rocket)
         return;
@@ -37,16 +73,19 @@ void ActivatePart::LateUpdate() {
                                   : engine::Input::GetMouseButtonDown(0);
     const bool released = touching ? engine::Input::GetTouch(0).phase == engine::TouchPhase::Ended
                                    : engine::Input::GetMouseButtonUp(0);
-    if (!pressed && !released) return;
-    engine::GameObject* touched = PartUnder(pointer);
+    const bool held = touching || engine::Input::GetMouseButton(0);
+    if (!pressed && !released && !held) return;
+    const Touched touched = PartUnder(pointer);
     if (pressed) {
-        SelectedPart = touched;
+        SelectedPart = touched.part;
         initialTouchPos = pointer;
         isClickValid = !UITouched::IsPointerOverUIObject();
     }
-    if (released && isClickValid && !CallScene::GamePaused && engine::Input::touchCount() <= 1 && touched &&
-        touched == SelectedPart.get())
-        ActivateSelectedPart(*touched);
+    if (!isClickValid || CallScene::GamePaused || engine::Input::touchCount() > 1 || !touched.part ||
+        touched.part != SelectedPart.get())
+        return;
+    Highlight(*touched.collider, *touched.part);
+    if (released) ActivateSelectedPart(*touched.part);
 }
 
 void ActivatePart::ActivateSelectedPart(engine::GameObject& part) {
@@ -67,6 +106,7 @@ void ActivatePart::ActivateSelectedPart(engine::GameObject& part) {
         if (RocketController* c = rc.get()) c->ChangeToControlMode(RocketController::ControlModes::Driving);
     } else if (p && p->numberOfStates >= 2) {
         p->AdvanceState();
+        if (engine::AudioSource* sound = ActivationSound.get()) sound->Play();
         engine::Input::HapticPulse();
     }
     if (RocketController* c = rc.get()) c->FindNextStage();

@@ -4,7 +4,9 @@
 // cockpit or camera enters driving control, and any other part with states advances its state
 // (an engine lights, a parachute opens). Only at the normal rate of time, in normal control and
 // the rocket view, and only for a press and release on the same part that did not begin over
-// the interface, with at most one finger down.
+// the interface, with at most one finger down. While such a press is held on the part it is
+// highlighted: the object's first child takes the touched collider's mesh and place. A part whose
+// state a tap advances plays the activation sound of `ActivationSound`.
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -13,8 +15,10 @@
 #include "game/vehicle/Part.h"
 
 namespace engine {
+class AudioSource;
 class GameObject;
-}
+class Transform;
+}  // namespace engine
 
 namespace orvanta {
 
@@ -28,13 +32,21 @@ public:
     engine::Vector2 initialTouchPos;
     bool isClickValid = false;
     engine::Ref<engine::GameObject> SelectedPart;
+    engine::Ref<engine::AudioSource> ActivationSound;
 
     void LateUpdate() override;
     void ActivateSelectedPart(engine::GameObject& part);
 
 private:
-    // The part object under a screen point, or null.
-    engine::GameObject* PartUnder(const engine::Vector2& screen) const;
+    struct Touched {
+        engine::GameObject* part = nullptr;
+        engine::Transform* collider = nullptr;
+    };
+    // The part under a screen point and the collider the ray met, or nothing.
+    Touched PartUnder(const engine::Vector2& screen) const;
+    // The highlight (the first child) over the collider, its mesh copied when it last showed
+    // another kind of part.
+    void Highlight(const engine::Transform& collider, const engine::GameObject& part);
 };
 
 }  // namespace orvanta

@@ -169,13 +169,18 @@ void RotateCamera::Update() {
         transform().Rotate({0.0f, 0.0f, rotationDirection * rotationAroundCenterSpeed * engine::Time::deltaTime()});
 }
 
-void FlightCameraRig::Update() {
-    const bool docking = RocketController::ControlMode == RocketController::ControlModes::RCS;
-    if (RotateCamera* rotate = GetComponent<RotateCamera>(); rotate && rotate->enabled() != docking) rotate->setEnabled(docking);
-    if (TouchCamera* orbit = GetComponent<TouchCamera>(); orbit && orbit->enabled() == docking) {
-        orbit->setEnabled(!docking);
-        // Back from docking control: the orbit camera takes up the pivot's turn where it is.
-        if (!docking) {
+void FlightCameraRig::FollowControlMode(int controlMode) {
+    using Modes = RocketController::ControlModes;
+    const bool docking = controlMode == static_cast<int>(Modes::RCS);
+    const bool normal = controlMode == static_cast<int>(Modes::Normal);
+    if (RotateCamera* rotate = GetComponent<RotateCamera>()) {
+        rotate->setEnabled(docking);
+        if (!docking) rotate->StopRotating();
+    }
+    if (TouchCamera* orbit = GetComponent<TouchCamera>(); orbit && orbit->enabled() != normal) {
+        orbit->setEnabled(normal);
+        // Back in normal flight: the orbit camera takes up the pivot's turn where it is.
+        if (normal) {
             const Vector3 e = transform().localEulerAngles();
             orbit->rotInput = {e.x > 180.0f ? e.x - 360.0f : e.x, e.y > 180.0f ? e.y - 360.0f : e.y};
         }

@@ -6,8 +6,9 @@
 // the pivot and turns in place). The camera is the pivot's child on its backward axis.
 //
 // For the flight controller: CameraTarget::FollowedPart puts the focus on a part (a cockpit or a
-// camera part) instead of the vehicle, and FlightCameraRig switches between the orbit and the
-// docking camera from RocketController::ControlMode by itself.
+// camera part) instead of the vehicle, and FlightCameraRig::FollowControlMode switches the
+// controls on the pivot for a control mode: the orbit camera in normal flight only, the docking
+// camera in docking control only, neither while driving (the driving part turns the pivot).
 //
 // CameraCtrl is a mouse-only orbit camera round the scene origin (the planet views), with its
 // light turned by the right button.
@@ -99,10 +100,11 @@ public:
     void Update() override;
 };
 
-// On the pivot: the docking camera in docking control, the orbit camera otherwise.
+// On the pivot: switches its orbit and docking cameras for a control mode.
 class FlightCameraRig : public engine::Component {
 public:
-    void Update() override;
+    // 0 normal flight, 1 docking, 2 driving (RocketControllerState::ControlModes).
+    void FollowControlMode(int controlMode);
 };
 
 class CameraCtrl : public engine::Component {

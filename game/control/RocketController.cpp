@@ -1,5 +1,6 @@
 #include "game/control/RocketController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -12,12 +13,15 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/content/PartIcons.h"
+#include "game/control/FlightCamera.h"
 #include "game/flight/PartBehaviours.h"
 #include "game/flight/PartGravity.h"
 #include "game/flight/RocketManagement.h"
@@ -67,7 +71,28 @@ bool HasFreeDockingPort(const GameObject& part) {
     return part.GetComponent<DockingPort>() && p && p->currentState != 1;
 }
 
+// The camera pivot's component of the scene's flight camera rig, or none.
+template <class C>
+C* OnCameraPivot(engine::World& world) {
+    GameObject* target = world.Find(PlanetManager::kCameraFocusName);
+    return target && target->transform().childCount() > 0 ? target->transform().GetChild(0).gameObject().GetComponent<C>()
+                                                          : nullptr;
+}
+
 bool AtNormalRate() { return RocketManagement::SimulationTime == 1.0f; }
+
+// Where the arrow and the guides stand: the vehicle's centre of mass, which the camera circles,
+// or its origin while it has no body to weigh.
+Vector3 VehicleCentre(const GameObject& vehicle, const PartGravity& body) {
+    if (const engine::Rigidbody* rb = body.rb.get()) {
+        const Vector3 c = rb->worldCenterOfMass();
+        if (std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z)) return c;
+    }
+    return vehicle.transform().position();
+}
+
+// The vehicle's height for the arrow and the guides: 1 m before its parts were measured.
+float MeasuredHeight(const PartGravity& body) { return body.spacecraftHeight > 0.0f ? body.spacecraftHeight : 1.0f; }
 
 }  // namespace
 
@@ -110,8 +135,15 @@ void MoveButton::OnPointerUp(const engine::ui::PointerEventData&) {
     if (RocketController* c = rc.get()) c->StopMoving();
 }
 
-void RotateButton::OnPointerDown(const engine::ui::PointerEventData&) { turning = rotationDirection == 0 ? 1 : -1; }
-void RotateButton::OnPointerUp(const engine::ui::PointerEventData&) { turning = 0; }
+void RotateButton::OnPointerDown(const engine::ui::PointerEventData&) {
+    if (RotateCamera* rotate = OnCameraPivot<RotateCamera>(world())) {
+        if (rotationDirection == 0) rotate->StartRotatingClockwise();
+        else if (rotationDirection == 1) rotate->StartRotatingCounterClockwise();
+    }
+}
+void RotateButton::OnPointerUp(const engine::ui::PointerEventData&) {
+    if (RotateCamera* rotate = OnCameraPivot<RotateCamera>(world())) rotate->StopRotating();
+}
 
 // --- the controller --------------------------------------------------------------------------
 
@@ -123,7 +155,6 @@ void RocketController::Start() {
     RocketMoveUpDown = 0.0f;
     TorqueReferenceVector = Vector3::zero();
     RocketGiro::yaw = 0;
-    RotateButton::turning = 0;
     PointingMode = PreferPlanarPointing ? PointingModes::Planar : PointingModes::Off;
     ViewMode = ViewModes::Rocket;
     ChangeToControlMode(ControlModes::Normal);
@@ -156,13 +187,18 @@ void RocketController::Update() {
     }
     ShowControls(vehicle && body);
     ShowTarget();
-    if (!vehicle || !body) return;
+    ShowPointingArrow(vehicle, body);
+    if (!vehicle || !body) {
+        ShowRotationGuides(nullptr, nullptr);
+        return;
+    }
     PointingDirection(*body);
 
     const Vector3 reference(JoystickGyro.y, YawGyro, -JoystickGyro.x);
     TorqueReferenceVector = reference.magnitude() > 1e-5f ? reference.normalized() : Vector3::zero();
 
     SteeringInput();
+    ShowRotationGuides(vehicle, body);
     if (ControlMode == ControlModes::RCS) {
         if (engine::Transform* pivot = CameraPivot())
             MovingDir = pivot->up() * JoystickGyro.y + pivot->right() * JoystickGyro.x + pivot->forward() * RocketMoveUpDown;
@@ -171,6 +207,53 @@ void RocketController::Update() {
     }
     FollowControlMode(*vehicle, *body);
     KeyboardThrottle();
+    AimPointingArrow();
+}
+
+void RocketController::FixedUpdate() { AimPointingArrow(); }
+
+void RocketController::ShowPointingArrow(const GameObject* vehicle, const PartGravity* body) {
+    Show(PointingArrow, vehicle && body);
+    ShowChild(PointingArrow, 0, PointingMode != PointingModes::Off);
+    ShowChild(PointingArrow, 1, PointingMode == PointingModes::Planar);
+    GameObject* arrow = PointingArrow.get();
+    if (!arrow || arrow->transform().childCount() == 0) return;
+    const std::shared_ptr<engine::Material>& colour = PointingMode == PointingModes::Prograde     ? totalBlue
+                                                      : PointingMode == PointingModes::Retrograde ? totalRed
+                                                      : PointingMode == PointingModes::Autopilot  ? totalGreen
+                                                                                                  : totalOrange;
+    if (!colour) return;
+    for (engine::MeshRenderer* r : arrow->transform().GetChild(0).gameObject().GetComponentsInChildren<engine::MeshRenderer>(true))
+        if (r->sharedMaterial() != colour) r->setSharedMaterial(colour);
+}
+
+void RocketController::AimPointingArrow() {
+    GameObject* arrow = PointingArrow.get();
+    const GameObject* vehicle = RocketManagement::RocketFocused.get();
+    const PartGravity* body = RocketManagement::FocusedBody();
+    if (!arrow || !vehicle || !body) return;
+    arrow->transform().setPosition(VehicleCentre(*vehicle, *body));
+    arrow->transform().setLocalScale(Vector3::one() * MeasuredHeight(*body));
+    if (PointingRocketDirection.magnitude() > 1e-5f)
+        arrow->transform().setRotation(engine::Quaternion::LookRotation(PointingRocketDirection, vehicle->transform().forward()));
+}
+
+void RocketController::ShowRotationGuides(const GameObject* vehicle, const PartGravity* body) {
+    GameObject* guides = RotationGuides.get();
+    if (!guides) return;
+    Show(RotationGuides, vehicle && body && AtNormalRate());
+    if (!vehicle || !body) return;
+    const bool normal = ControlMode == ControlModes::Normal;
+    const auto guide = [](const engine::Ref<GameObject>& g, bool shown, float mirror) {
+        Show(g, shown);
+        if (GameObject* o = g.get()) o->transform().setLocalScale({mirror, 1.0f, 1.0f});
+    };
+    guide(RollGuide, normal && std::fabs(JoystickGyro.x) > 0.2f, JoystickGyro.x > 0.0f ? 1.0f : -1.0f);
+    guide(PitchGuide, normal && std::fabs(JoystickGyro.y) > 0.2f, JoystickGyro.y > 0.0f ? -1.0f : 1.0f);
+    guide(YawGuideLeft, normal && YawGyro != 0.0f, YawGyro > 0.0f ? -1.0f : 1.0f);
+    guide(YawGuideRight, normal && YawGyro != 0.0f, YawGyro > 0.0f ? -1.0f : 1.0f);
+    guides->transform().SetPositionAndRotation(VehicleCentre(*vehicle, *body), vehicle->transform().rotation());
+    guides->transform().setLocalScale(Vector3::one() * (MeasuredHeight(*body) / 20.0f));
 }
 
 void RocketController::ShowControls(bool withVehicle) {
@@ -258,13 +341,8 @@ void RocketController::FollowControlMode(GameObject& vehicle, PartGravity& body)
         if (const Part* part = port->gameObject().GetComponent<Part>(); part && part->currentState == 1)
             ChangeToControlMode(ControlModes::Normal);
         SetThrottle(0.0f, ThrottleOn);
-        if (engine::Transform* pivot = CameraPivot()) {
-            if (RotateButton::turning != 0)
-                pivot->setRotation(engine::Quaternion::AngleAxis(-kRollSpeed * engine::Time::deltaTime() * RotateButton::turning,
-                                                                 pivot->forward()) *
-                                   pivot->rotation());
+        if (engine::Transform* pivot = CameraPivot())
             vehicle.transform().setRotation(engine::Quaternion::LookRotation(pivot->up(), pivot->forward()));
-        }
     } else if (ControlMode == ControlModes::Driving) {
         const engine::Transform* part = body.mainDrivingPart.get();
         if (!part) {
@@ -353,6 +431,7 @@ void RocketController::ChangeToControlMode(ControlModes cm) {
     }
     Show(DockingPointer, cm == ControlModes::RCS);
     Show(BackToNormalButton, cm != ControlModes::Normal);
+    if (FlightCameraRig* rig = OnCameraPivot<FlightCameraRig>(world())) rig->FollowControlMode(static_cast<int>(cm));
     FindNextStage();
 
     GameObject* vehicle = RocketManagement::RocketFocused.get();

@@ -25,6 +25,7 @@
 
 namespace engine {
 class GameObject;
+class Material;
 class Transform;
 namespace ui {
 class Slider;
@@ -80,24 +81,18 @@ public:
     void OnPointerUp(const engine::ui::PointerEventData& eventData) override;
 };
 
-// A camera roll button: rotationDirection 0 turns the camera clockwise, 1 counter-clockwise,
-// while held. In docking mode the vehicle follows the camera, so this rolls it.
+// A camera roll button: rotationDirection 0 turns the docking camera (the rotate-camera control
+// on the pivot of "Target") clockwise, 1 counter-clockwise, while held. In docking mode the
+// vehicle follows the camera, so this rolls it; the docking camera turns in docking mode only.
 class RotateButton : public engine::Component, public engine::ui::IPointerDownHandler, public engine::ui::IPointerUpHandler {
 public:
     int rotationDirection = 0;
-    // The rotate-camera control's turn now: +1 clockwise, -1 counter-clockwise, 0 still.
-    static inline int turning = 0;
     void OnPointerDown(const engine::ui::PointerEventData& eventData) override;
     void OnPointerUp(const engine::ui::PointerEventData& eventData) override;
-
-private:
-    static inline const bool processStateTracked_ = engine::ProcessState::Track(turning);
 };
 
 class RocketController : public engine::Component, public RocketControllerState {
 public:
-    static constexpr float kRollSpeed = 45.0f;  // degrees per second of the docking camera's roll
-
     // The controls of the flight interface (any may be missing; the commands work without them).
     engine::Ref<engine::ui::Slider> Throttle;        // 0 to 100
     engine::Ref<engine::ui::Toggle> ThrottleOnOff;   // the throttle's master switch
@@ -114,6 +109,15 @@ public:
     engine::Ref<engine::GameObject> CameraButton;
     engine::Ref<engine::GameObject> BackToNormalButton;
     engine::Ref<engine::GameObject> DockingPointer;  // shown in docking mode
+    // The pointing arrow at the vehicle's centre of mass, looking along PointingRocketDirection: child 0 the arrow,
+    // shown in every pointing mode but Off in the mode's colour, child 1 the level-flight ring,
+    // shown in planar pointing.
+    engine::Ref<engine::GameObject> PointingArrow;
+    std::shared_ptr<engine::Material> totalBlue, totalRed, totalGreen, totalOrange;
+    // The rotation guides round the vehicle, at its centre of mass, in its turn and at a twentieth of its height
+    // (in normal control, at the normal rate of time): RollGuide for the joystick's x, PitchGuide
+    // for its y, the two yaw guides for the yaw command, each mirrored by its local x scale.
+    engine::Ref<engine::GameObject> RotationGuides, RollGuide, PitchGuide, YawGuideLeft, YawGuideRight;
     engine::Ref<engine::GameObject> DockingUI;       // the target panel: child 0 the target's name
     engine::Ref<engine::GameObject> SpacecraftTargetControl;  // serves spacecraft targets only
     engine::Ref<engine::ui::Text> ControlModeLabel;  // names the control mode in force
@@ -124,6 +128,7 @@ public:
     int cameraInt = -1;
 
     void Start() override;
+    void FixedUpdate() override;
     void Update() override;
 
     // Pointing modes.
@@ -167,6 +172,9 @@ private:
     void SteeringInput();
     void FollowControlMode(engine::GameObject& vehicle, PartGravity& body);
     void KeyboardThrottle();
+    void ShowPointingArrow(const engine::GameObject* vehicle, const PartGravity* body);
+    void AimPointingArrow();
+    void ShowRotationGuides(const engine::GameObject* vehicle, const PartGravity* body);
     void ShowTarget();
     engine::Transform* CameraPivot() const;
     engine::Transform* Camera() const;

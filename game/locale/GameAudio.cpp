@@ -73,6 +73,7 @@ const GameSounds& TheGameSounds() {
         calm.gain = 0.45f;
         for (uint64_t seed : {11u, 23u, 37u}) s.music.push_back(engine::Synth::MusicLoop("menu-music-" + std::to_string(seed), seed, calm));
         s.click = engine::Synth::Click("interface-click");
+        s.activation = engine::Synth::Beep("part-activation", 620.0f, 0.09f, 0.35f);
         s.explosion = engine::Synth::Burst("explosion", 5, engine::Synth::BurstSettings::Explosion());
         s.splash = engine::Synth::Burst("splash", 9, engine::Synth::BurstSettings::Splash());
         return s;

@@ -58,6 +58,7 @@ struct GameSounds {
     std::shared_ptr<engine::AudioMixer> effects;
     std::vector<std::shared_ptr<engine::AudioClip>> music;
     std::shared_ptr<engine::AudioClip> click;
+    std::shared_ptr<engine::AudioClip> activation;  // a part tapped into its next state in flight
     std::shared_ptr<engine::AudioClip> explosion;
     std::shared_ptr<engine::AudioClip> splash;
 };

@@ -1,21 +1,32 @@
 #include "game/scenes/FlightControls.h"
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/math/Color.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilders.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/control/ActivatePart.h"
 #include "game/control/RocketController.h"
 #include "game/flight/RocketManagement.h"
+#include "game/locale/GameAudio.h"
 #include "game/scenes/MenuKit.h"
 #include "game/ui/DropNotDown.h"
 #include "game/ui/MessageTemplates.h"
@@ -338,6 +349,85 @@ void AddTimeWarp(engine::World& world, GameObject& canvas, RocketManagement& dri
     panel.SetActive(false);
 }
 
+// A mesh of `mesh` in `material` on a new child, turned by `turn`.
+GameObject& Shape(engine::World& world, const std::string& name, engine::Transform& parent,
+                  std::shared_ptr<engine::Mesh> mesh, const std::shared_ptr<engine::Material>& material,
+                  engine::Vector3 position, const engine::Quaternion& turn) {
+    GameObject& o = world.CreateGameObject(name, &parent);
+    o.transform().SetLocalPositionAndRotation(position, turn);
+    o.AddComponent<engine::MeshFilter>(std::move(mesh));
+    o.AddComponent<engine::MeshRenderer>(material);
+    return o;
+}
+
+// A guide arrow along its local +x, centred on its object (so a scale of -1 on x turns it round
+// in place), standing at `position` of the guide set turned by `turn`.
+GameObject& GuideArrow(engine::World& world, const std::string& name, engine::Transform& parent,
+                       const std::shared_ptr<engine::Material>& material, engine::Vector3 position, float yawDegrees) {
+    GameObject& guide = world.CreateGameObject(name, &parent);
+    guide.transform().SetLocalPositionAndRotation(position, engine::Quaternion::Euler(0.0f, yawDegrees, 0.0f));
+    const engine::Quaternion alongX = engine::Quaternion::Euler(0.0f, 0.0f, -90.0f);
+    Shape(world, "Shaft", guide.transform(), engine::MeshBuilders::Cylinder(0.18f, 1.4f, 12), material,
+          {-0.3f, 0.0f, 0.0f}, alongX);
+    Shape(world, "Head", guide.transform(), engine::MeshBuilders::Cone(0.45f, 0.0f, 0.6f, 16), material,
+          {0.7f, 0.0f, 0.0f}, alongX);
+    guide.SetActive(false);
+    return guide;
+}
+
+// The pointing arrow, the rotation guides and the docking pointer.
+void AddPointingGuides(engine::World& world, GameObject& canvas, RocketController& rc) {
+    rc.totalBlue = engine::Material::Create("Unlit", kBlue);
+    rc.totalRed = engine::Material::Create("Unlit", kRed);
+    rc.totalGreen = engine::Material::Create("Unlit", kGreen);
+    rc.totalOrange = engine::Material::Create("Unlit", kOrange);
+
+    // In units of the vehicle's height from its centre: the arrow stands beyond the nose when the
+    // vehicle points where it is told (its object looks along the bottom's direction, so the
+    // arrow points the other way, where the nose goes).
+    GameObject& pointing = world.CreateGameObject("PointingArrow");
+    const engine::Quaternion backwards = engine::Quaternion::Euler(-90.0f, 0.0f, 0.0f);  // y to -z
+    GameObject& arrow = world.CreateGameObject("Arrow", &pointing.transform());
+    Shape(world, "Shaft", arrow.transform(), engine::MeshBuilders::Cylinder(0.015f, 0.3f, 12), rc.totalOrange,
+          {0.0f, 0.0f, -0.7f}, backwards);
+    Shape(world, "Head", arrow.transform(), engine::MeshBuilders::Cone(0.045f, 0.0f, 0.12f, 16), rc.totalOrange,
+          {0.0f, 0.0f, -0.91f}, backwards);
+    Shape(world, "LevelRing", pointing.transform(), engine::MeshBuilders::Cylinder(0.08f, 0.008f, 32), rc.totalOrange,
+          {0.0f, 0.0f, -0.75f}, backwards);
+    pointing.SetActive(false);
+    rc.PointingArrow = &pointing;
+
+    // The guide set in units of a twentieth of the vehicle's height from its centre of mass: the nose
+    // guides at y 10, the yaw guides at x 4 on either side.
+    GameObject& guides = world.CreateGameObject("RotationGuides");
+    const std::shared_ptr<engine::Material> white = engine::Material::Create("Unlit", Color(0.93f, 0.95f, 1.0f, 1.0f));
+    rc.RollGuide = &GuideArrow(world, "RollGuide", guides.transform(), white, {0.0f, 10.0f, 0.0f}, 0.0f);
+    rc.PitchGuide = &GuideArrow(world, "PitchGuide", guides.transform(), white, {0.0f, 10.0f, 0.0f}, 90.0f);
+    rc.YawGuideLeft = &GuideArrow(world, "YawGuideLeft", guides.transform(), white, {4.0f, 0.0f, 0.0f}, -90.0f);
+    rc.YawGuideRight = &GuideArrow(world, "YawGuideRight", guides.transform(), white, {-4.0f, 0.0f, 0.0f}, 90.0f);
+    guides.SetActive(false);
+    rc.RotationGuides = &guides;
+
+    // Docking control looks out of the port along its axis: the pointer marks that axis at the
+    // middle of the screen, a ring with a cross.
+    GameObject& pointer = MakeElement(world, "DockingPointer", canvas.transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                                      {0.5f, 0.5f}, {}, {72.0f, 72.0f}).gameObject();
+    engine::ui::Image& ring = pointer.AddComponent<engine::ui::Image>();
+    ring.setSprite(RoundedPanelSprite(36));
+    ring.setType(engine::ui::Image::Type::Sliced);
+    ring.setColor(Color(0.55f, 1.0f, 0.6f, 0.35f));
+    ring.setRaycastTarget(false);
+    for (const auto& [name, size] : {std::pair{"Across", Vector2{96.0f, 3.0f}}, std::pair{"Up", Vector2{3.0f, 96.0f}}}) {
+        auto& bar = MakeElement(world, name, pointer.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, size)
+                        .gameObject()
+                        .AddComponent<engine::ui::Image>();
+        bar.setColor(Color(0.55f, 1.0f, 0.6f, 0.95f));
+        bar.setRaycastTarget(false);
+    }
+    pointer.SetActive(false);
+    rc.DockingPointer = &pointer;
+}
+
 }  // namespace
 
 RocketController& AddFlightControls(engine::World& world, GameObject& canvas, GameObject& spacecrafts,
@@ -350,7 +440,25 @@ RocketController& AddFlightControls(engine::World& world, GameObject& canvas, Ga
     AddPointing(world, canvas, rc);
     AddModeButtons(world, canvas, rc);
     if (RocketManagement* driver = spacecrafts.GetComponent<RocketManagement>()) AddTimeWarp(world, canvas, *driver);
+    AddPointingGuides(world, canvas, rc);
     return rc;
+}
+
+ActivatePart& AddPartTapping(engine::World& world, RocketController& controller) {
+    GameObject& object = world.CreateGameObject("ActivatePart");
+    auto& tap = object.AddComponent<ActivatePart>();
+    tap.rc = &controller;
+    // The highlight, first child: a pale glow over the touched part, hidden until a press.
+    GameObject& highlight = world.CreateGameObject("Highlight", &object.transform());
+    highlight.AddComponent<engine::MeshFilter>();
+    highlight.AddComponent<engine::MeshRenderer>(engine::Material::Create("Transparent", Color(1.0f, 0.95f, 0.55f, 0.4f)));
+    highlight.SetActive(false);
+    auto& sound = object.AddComponent<engine::AudioSource>();
+    sound.playOnAwake = false;
+    sound.setClip(TheGameSounds().activation);
+    sound.outputAudioMixerGroup = TheGameSounds().effects->master();
+    tap.ActivationSound = &sound;
+    return tap;
 }
 
 }  // namespace orvanta

@@ -23,15 +23,19 @@ Parts serializeDataFromPart(const engine::GameObject& object) {
     if (part && (part->TankColor || part->AdaptMesh))
         record.pctm.push_back({part->Width, part->Height, part->Depth, part->TankPaint});
     if (const pipeManager* node = object.GetComponent<pipeManager>()) {
-        Piping piping;
-        piping.originPipeEnd_id = node->originPipeEnd_id.ToList();
-        piping.originPipeEnd_pipemanager_id = node->originPipeEnd_pipemanager_id.ToList();
-        piping.endPipeOrigin_id = node->endPipeOrigin_id.ToList();
-        piping.endPipeOrigin_pipemanager_id = node->endPipeOrigin_pipemanager_id.ToList();
-        record.piping.push_back(std::move(piping));
+        record.piping.push_back(PipingOf(*node));
         if (node->typeOfTank) record.fluid.push_back(node->fluidContent);
     }
     return record;
+}
+
+Piping PipingOf(const pipeManager& node) {
+    Piping piping;
+    piping.originPipeEnd_id = node.originPipeEnd_id.ToList();
+    piping.originPipeEnd_pipemanager_id = node.originPipeEnd_pipemanager_id.ToList();
+    piping.endPipeOrigin_id = node.endPipeOrigin_id.ToList();
+    piping.endPipeOrigin_pipemanager_id = node.endPipeOrigin_pipemanager_id.ToList();
+    return piping;
 }
 
 std::optional<SavedRocket> VehicleToBuildData(const engine::GameObject& root) {

@@ -82,7 +82,7 @@ protected:
         record.pos = pos;
         record.rot = rot;
         const engine::Template& entry = catalogue->Parts[static_cast<size_t>(catalogue->IndexOf(name))];
-        if (entry.instance().GetComponent<pipeManager>()) record.piping.emplace_back();
+        if (const pipeManager* node = entry.instance().GetComponent<pipeManager>()) record.piping.push_back(PipingOf(*node));
         if (const Part* kind = entry.instance().GetComponent<Part>(); kind->adaptModel || kind->colorable)
             record.pctm.push_back({width > 0.0f ? width : kind->Width, kind->Height, 0.0f, 0});
         engine::GameObject& part = *builder.UpdateOrCreatePart(record);

@@ -6,6 +6,7 @@
 #include "game/vehicle/BuildData.h"
 #include "game/vehicle/DesignRecord.h"
 #include "tests/game/assembly/AssemblyScene.h"
+#include "tests/support/LogCapture.h"
 
 namespace orvanta::test {
 namespace {
@@ -17,7 +18,9 @@ TEST_F(ExampleTables, BuildTheShippedDesigns) {
     for (const ExampleDesign& example : ExampleDesigns()) {
         for (engine::GameObject* part : PartsInHall()) DestroyPart(*part);
         Step();
+        engine::test::LogCapture log;
         BuildDesign(example.rows, *catalogue, builder, construction);
+        EXPECT_FALSE(log.contains("pipe links")) << example.name << ": every record holds its parts' links\n" << log.text();
         ConstructionHandler::UpdateMainRocketParts();
         const SavedRocket built = ConstructionToBuildData(construction, example.name);
         auto shipped = ReadDesign(std::filesystem::path(ORVANTA_SOURCE_ASSETS) / "Rockets/Saves" / (example.name + ".build"));

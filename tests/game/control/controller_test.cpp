@@ -13,12 +13,21 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputState.h"
 #include "engine/render/Camera.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilders.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/control/ActivatePart.h"
+#include "game/control/FlightCamera.h"
 #include "game/control/RocketController.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "game/locale/CSVAsset.h"
+#include "game/locale/GameAudio.h"
 #include "game/locale/TranslationManager.h"
 #include "game/scenes/FlightControls.h"
 #include "game/vehicle/Part.h"
@@ -233,6 +242,108 @@ TEST_F(ControllerTest, PlanarPointingAimsTheBottomDownAtZeroAndTiltsAsTheHeading
         << "prograde aims the bottom against the velocity";
 }
 
+// The arrow at the vehicle: hidden without a pointing mode, else in the mode's colour, looking
+// along the direction the bottom is steered to, with the level-flight ring in planar pointing.
+TEST_F(ControllerTest, ThePointingArrowShowsTheModeInItsColourAlongThePointingDirection) {
+    GameObject& root = Root();
+    RocketManagement::RocketFocused = &root;
+    PartGravity& body = root.AddComponent<PartGravity>();
+    body.position = {0.0, 0.0, 7000000.0};
+    body.totalVelocity = {0.0, 300.0, 0.0};
+    root.transform().GetChild(0).gameObject().GetComponent<Part>()->Height = 150.0f;  // 300 m from end to end
+    root.transform().setPosition({3.0f, 4.0f, 5.0f});
+    body.CacheParts();
+    body.SetSpacecraftHeight();
+    RocketController& c = Controls();
+    struct Case {
+        bool preferPlanar;
+        Pointing mode;
+        const std::shared_ptr<engine::Material>* colour;  // none: the arrow is hidden
+    };
+    for (const Case& k : {Case{false, Pointing::Off, nullptr}, Case{false, Pointing::Prograde, &c.totalBlue},
+                          Case{false, Pointing::Retrograde, &c.totalRed}, Case{false, Pointing::Autopilot, &c.totalGreen},
+                          Case{true, Pointing::Off, &c.totalOrange}}) {
+        RocketController::PreferPlanarPointing = k.preferPlanar;
+        c.UpdatePointingMode(k.mode);
+        f.Step();
+        const std::string what = "mode " + std::to_string(static_cast<int>(RocketController::PointingMode));
+        GameObject& pointing = *c.PointingArrow;
+        ASSERT_TRUE(pointing.activeSelf()) << what;
+        GameObject& arrow = pointing.transform().GetChild(0).gameObject();
+        EXPECT_EQ(arrow.activeSelf(), k.colour != nullptr) << what;
+        EXPECT_EQ(pointing.transform().GetChild(1).gameObject().activeSelf(), k.preferPlanar) << what;
+        if (k.colour) {
+            for (const engine::MeshRenderer* r : arrow.GetComponentsInChildren<engine::MeshRenderer>(true))
+                EXPECT_EQ(r->sharedMaterial(), *k.colour) << what;
+        }
+        if (RocketController::PointingMode != Pointing::Off) {
+            EXPECT_NEAR((pointing.transform().forward() - RocketController::PointingRocketDirection.normalized()).magnitude(),
+                        0.0f, 1e-4f)
+                << what;
+        }
+        EXPECT_EQ(pointing.transform().position(), root.transform().position()) << what;
+        EXPECT_FLOAT_EQ(pointing.transform().localScale().x, 300.0f) << what;
+    }
+    EXPECT_NEAR((c.PointingArrow->transform().forward() - engine::Vector3(0.0f, 0.0f, -1.0f)).magnitude(), 0.0f, 1e-4f)
+        << "level flight at heading 0 steers the bottom down towards the planet";
+    RocketManagement::RocketFocused = {};
+    f.Step();
+    EXPECT_FALSE(c.PointingArrow->activeSelf()) << "no vehicle, no arrow";
+}
+
+// The guides show the player's turn commands round the vehicle, mirrored by the sign of each,
+// only in normal control at the normal rate of time.
+TEST_F(ControllerTest, TheRotationGuidesShowTheJoystickAndYawMirroredByTheirSigns) {
+    GameObject& root = Root();
+    RocketManagement::RocketFocused = &root;
+    PartGravity& body = root.AddComponent<PartGravity>();
+    root.transform().GetChild(0).gameObject().GetComponent<Part>()->Height = 120.0f;  // 240 m from end to end
+    body.CacheParts();
+    body.SetSpacecraftHeight();
+    root.transform().SetPositionAndRotation({1.0f, 2.0f, 3.0f}, engine::Quaternion::Euler(10.0f, 20.0f, 30.0f));
+    RocketController& c = Controls();
+    RocketManagement::SimulationTime = 1.0f;
+    RocketController::PreferPlanarPointing = false;
+    struct Case {
+        engine::Vector2 handle;  // px from the stick's centre
+        int yaw;
+        float roll, pitch, yawMirror;  // 0: hidden, else the guide's x scale
+    };
+    for (const Case& k : {Case{{64.0f, 0.0f}, 0, 1.0f, 0.0f, 0.0f}, Case{{-64.0f, 0.0f}, 0, -1.0f, 0.0f, 0.0f},
+                          Case{{20.0f, 20.0f}, 0, 0.0f, 0.0f, 0.0f}, Case{{0.0f, 64.0f}, 0, 0.0f, -1.0f, 0.0f},
+                          Case{{0.0f, -64.0f}, 0, 0.0f, 1.0f, 0.0f}, Case{{}, 1, 0.0f, 0.0f, -1.0f},
+                          Case{{}, -1, 0.0f, 0.0f, 1.0f}, Case{{-64.0f, 64.0f}, 1, -1.0f, -1.0f, -1.0f}}) {
+        c.RocketJoystick->HandleTransform->setLocalPosition({k.handle.x, k.handle.y, 0.0f});
+        RocketGiro::SetYaw(k.yaw);
+        f.Step(2);  // the stick reads the handle after the controller's frame
+        const std::string what = "handle " + std::to_string(k.handle.x) + ", " + std::to_string(k.handle.y) + ", yaw " +
+                                 std::to_string(k.yaw);
+        ASSERT_TRUE(c.RotationGuides->activeSelf()) << what;
+        for (const auto& [guide, mirror] : {std::pair{c.RollGuide.get(), k.roll}, std::pair{c.PitchGuide.get(), k.pitch},
+                                             std::pair{c.YawGuideLeft.get(), k.yawMirror},
+                                             std::pair{c.YawGuideRight.get(), k.yawMirror}}) {
+            EXPECT_EQ(guide->activeSelf(), mirror != 0.0f) << guide->name() << ", " << what;
+            if (mirror != 0.0f) {
+                EXPECT_EQ(guide->transform().localScale().x, mirror) << guide->name() << ", " << what;
+            }
+        }
+    }
+    const engine::Transform& guides = c.RotationGuides->transform();
+    EXPECT_EQ(guides.position(), root.transform().position());
+    EXPECT_LT(engine::Quaternion::Angle(guides.rotation(), root.transform().rotation()), 0.01f);
+    EXPECT_FLOAT_EQ(guides.localScale().y, 240.0f / 20.0f);
+    // Docking control shows none; time warp hides the set.
+    c.ChangeToControlMode(Modes::RCS);
+    f.Step();
+    EXPECT_FALSE(c.RollGuide->activeSelf());
+    EXPECT_FALSE(c.YawGuideLeft->activeSelf());
+    RocketManagement::SimulationTime = 10.0f;
+    f.Step();
+    EXPECT_FALSE(c.RotationGuides->activeSelf());
+    RocketManagement::SimulationTime = 1.0f;
+    RocketGiro::SetYaw(0);
+}
+
 TEST_F(ControllerTest, TwoCameraPartsAreVisitedInTurnAndThenNormalFlight) {
     SavedRocket design = test::Design({test::Record("Probe", 1, {2, 3}), test::Record("Camera", 2, {1}, {0.5f, 0.0f, 0.0f}),
                                        test::Record("Camera", 3, {1}, {-0.5f, 0.0f, 0.0f})});
@@ -271,6 +382,7 @@ TEST_F(ControllerTest, DockingControlStopsTheEnginesHidesTheStageAndLeavesOnTheM
     EXPECT_EQ(RocketController::ThrottlePower, 0.0f);
     EXPECT_EQ(c.Throttle->value(), 0.0f);
     EXPECT_FALSE(c.StageUI->activeSelf());
+    EXPECT_TRUE(c.DockingPointer->activeSelf());
     EXPECT_TRUE(Said("fadetext.changedtodockingmode"));
     EXPECT_NEAR((v.transform().position() - body.mainDockingPort->position()).magnitude(), 0.0f, 1e-3f)
         << "centred on the docking port";
@@ -287,6 +399,46 @@ TEST_F(ControllerTest, DockingControlStopsTheEnginesHidesTheStageAndLeavesOnTheM
     f.Step();
     EXPECT_TRUE(c.StageUI->activeSelf());
     EXPECT_FALSE(c.MoveUpButton->activeSelf());
+    EXPECT_FALSE(c.DockingPointer->activeSelf());
+}
+
+// The roll buttons turn the docking camera round its axis, and the vehicle, which follows the
+// camera in docking control, rolls with it; normal flight gives the orbit camera back.
+TEST_F(ControllerTest, TheRollButtonsRollTheVehicleInDockingControlThroughItsCamera) {
+    GameObject& v = f.Launch("Docking Chaser", kDefaultLaunchSite);
+    RocketController& c = Controls();
+    f.Start();
+    engine::GameObject& pivot = f.objects.target->transform().GetChild(0).gameObject();
+    TouchCamera& orbit = *pivot.GetComponent<TouchCamera>();
+    RotateCamera& rotate = *pivot.GetComponent<RotateCamera>();
+    EXPECT_TRUE(orbit.enabled());
+    EXPECT_FALSE(rotate.enabled());
+    c.ChangeToControlMode(Modes::RCS);
+    EXPECT_FALSE(orbit.enabled()) << "switched at once, before the orbit camera moves the camera back";
+    EXPECT_TRUE(rotate.enabled());
+    f.Step();
+    struct Case {
+        engine::GameObject* button;
+        float sign;  // of the roll about the camera's forward axis
+    };
+    for (const Case& k : {Case{c.RotateRight.get(), -1.0f}, Case{c.RotateLeft.get(), 1.0f}}) {
+        const engine::Quaternion before = v.transform().rotation();
+        const engine::Vector3 forward = v.transform().forward();
+        const engine::Vector3 axis = pivot.transform().forward();
+        auto* button = k.button->GetComponent<RotateButton>();
+        button->OnPointerDown({});
+        f.Step(10);
+        button->OnPointerUp({});
+        f.Step(3);
+        // Ten frames of 100 degrees a second about the camera's axis, which is the vehicle's up.
+        EXPECT_NEAR(engine::Quaternion::Angle(before, v.transform().rotation()), 20.0f, 0.5f) << k.button->name();
+        EXPECT_NEAR(engine::Vector3::Angle(v.transform().up(), axis), 0.0f, 0.1f) << k.button->name();
+        EXPECT_GT(engine::Vector3::Dot(engine::Vector3::Cross(forward, v.transform().forward()), axis) * k.sign, 0.0f)
+            << k.button->name();
+    }
+    c.SwitchToNormalControlMode();
+    EXPECT_TRUE(orbit.enabled());
+    EXPECT_FALSE(rotate.enabled());
 }
 
 TEST_F(ControllerTest, DockingControlWithoutADockingPortFallsBackToNormalAtTheNextFrame) {
@@ -369,6 +521,64 @@ TEST_F(ControllerTest, TappingAnotherVehiclesPartTargetsItAndTappingAgainClearsI
     tap.ActivateSelectedPart(engine.gameObject());
     EXPECT_EQ(engine.currentState, 1);
     EXPECT_TRUE(c.stageParts.empty()) << "the next stage follows the tap";
+}
+
+// A press held on a part highlights it with its collider's mesh and place; releasing on it
+// advances its state with the activation sound; a press that leaves the part for the sky lights
+// nothing and activates nothing.
+TEST_F(ControllerTest, APressOnAPartHighlightsItAndTheReleaseActivatesItWithItsSound) {
+    GameObject& root = Root();
+    RocketManagement::RocketFocused = &root;
+    root.AddComponent<PartGravity>();
+    Part& engine = AddPart(root, "Engine", 0.0f, 2);
+    GameObject& collider = f.world.CreateGameObject("Collider", &engine.transform());
+    collider.setLayer(kPartLayer);
+    collider.transform().setLocalScale({2.0f, 3.0f, 2.0f});
+    const std::shared_ptr<engine::Mesh> cube = engine::MeshBuilders::Cube();
+    collider.AddComponent<engine::MeshCollider>().SetMesh(cube->vertices(), cube->triangles());
+    f.objects.camera->gameObject().setTag("MainCamera");
+    RocketController& c = Controls();
+    ActivatePart& tap = AddPartTapping(f.world, c);
+    RocketManagement::SimulationTime = 1.0f;
+    f.Step(3);
+    GameObject& highlight = tap.transform().GetChild(0).gameObject();
+    ASSERT_FALSE(highlight.activeSelf());
+    const engine::Vector3 at = f.objects.camera->WorldToScreenPoint(collider.transform().position());
+    const engine::Vector2 onPart(at.x, at.y);
+    const auto mouse = [this](engine::Vector2 where, int button) {
+        input.next = [where, button](engine::InputState& s) {
+            s.MoveMouse(where);
+            if (button > 0) s.PressMouseButton(0);
+            if (button < 0) s.ReleaseMouseButton(0);
+        };
+        f.Step();
+    };
+    mouse(onPart, 1);
+    mouse(onPart, 0);
+    ASSERT_TRUE(highlight.activeSelf()) << "held on the part";
+    EXPECT_EQ(highlight.name(), "Engine");
+    const auto& mesh = highlight.GetComponent<engine::MeshFilter>()->sharedMesh();
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->vertices(), cube->vertices());
+    EXPECT_EQ(mesh->triangles(), cube->triangles());
+    EXPECT_EQ(highlight.transform().position(), collider.transform().position());
+    EXPECT_EQ(highlight.transform().localScale(), (engine::Vector3{2.0f, 3.0f, 2.0f}));
+    EXPECT_EQ(engine.currentState, 0) << "not before the release";
+    mouse(onPart, -1);
+    EXPECT_EQ(engine.currentState, 1);
+    EXPECT_TRUE(tap.ActivationSound->isPlaying());
+    EXPECT_EQ(tap.ActivationSound->clip(), TheGameSounds().activation);
+    EXPECT_EQ(tap.ActivationSound->outputAudioMixerGroup, TheGameSounds().effects->master());
+    f.Step();
+    EXPECT_FALSE(highlight.activeSelf()) << "let go";
+    // Pressed on the part, dragged off it into the sky and let go there: nothing.
+    engine.currentState = 0;
+    engine.neverActivated = true;
+    mouse(onPart, 1);
+    mouse({2.0f, 2.0f}, 0);
+    EXPECT_FALSE(highlight.activeSelf()) << "off the part";
+    mouse({2.0f, 2.0f}, -1);
+    EXPECT_EQ(engine.currentState, 0);
 }
 
 TEST_F(ControllerTest, TheThrottleSliderAndItsSwitchGiveThePower) {

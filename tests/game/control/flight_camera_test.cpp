@@ -101,7 +101,7 @@ TEST_F(FlightCamera, ADragThatBeganOnAButtonTurnsNoCamera) {
 // buttons spin it round its forward axis; back in normal control the orbit camera returns.
 TEST_F(FlightCamera, DockingControlTurnsTheCameraInPlace) {
     engine::Input::setIsDesktop(true);
-    RocketController::ControlMode = RocketController::ControlModes::RCS;
+    rig.FollowControlMode(static_cast<int>(RocketController::ControlModes::RCS));
     Step(2);
     EXPECT_TRUE(rotate.enabled());
     EXPECT_FALSE(orbit.enabled());
@@ -114,11 +114,18 @@ TEST_F(FlightCamera, DockingControlTurnsTheCameraInPlace) {
     rotate.StopRotating();
     Step(3);
     EXPECT_NEAR(orbitPivot.transform().localEulerAngles().z, 360.0f - 100.0f * 0.02f * 10.0f, 1e-2f);
-    RocketController::ControlMode = RocketController::ControlModes::Normal;
+    rig.FollowControlMode(static_cast<int>(RocketController::ControlModes::Normal));
     Step(2);
     EXPECT_TRUE(orbit.enabled());
     EXPECT_FALSE(rotate.enabled());
     EXPECT_FLOAT_EQ(orbitCamera.transform().localPosition().z, -20.0f);
+    // Driving: the driving part turns the pivot and the camera stays where the controller put it.
+    rig.FollowControlMode(static_cast<int>(RocketController::ControlModes::Driving));
+    orbitCamera.transform().setLocalPosition(engine::Vector3::zero());
+    Step(2);
+    EXPECT_FALSE(orbit.enabled());
+    EXPECT_FALSE(rotate.enabled());
+    EXPECT_EQ(orbitCamera.transform().localPosition(), engine::Vector3::zero());
 }
 
 TEST_F(FlightCamera, TheFocusFollowsTheVehicleOrThePartItIsPointedAt) {

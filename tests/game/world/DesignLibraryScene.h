@@ -23,6 +23,7 @@
 #include "game/ui/MessageTemplates.h"
 #include "game/ui/TemplateWindow.h"
 #include "game/vehicle/AssemblyBuilder.h"
+#include "game/vehicle/BuildData.h"
 #include "game/vehicle/Part.h"
 #include "game/vehicle/Utility.h"
 #include "game/world/CallScene.h"
@@ -100,7 +101,7 @@ protected:
         record.pos = pos;
         // As the editor's records of parts with a fuel-flow node: tanks come out full.
         const engine::Template& entry = catalogue->Parts[static_cast<size_t>(catalogue->IndexOf(name))];
-        if (entry.instance().GetComponent<pipeManager>()) record.piping.emplace_back();
+        if (const pipeManager* node = entry.instance().GetComponent<pipeManager>()) record.piping.push_back(PipingOf(*node));
         // Resizable parts at the catalogue's size, as the editor makes them.
         if (const Part* kind = entry.instance().GetComponent<Part>(); kind->adaptModel || kind->colorable)
             record.pctm.push_back({kind->Width, kind->Height, 0.0f, 0});
