@@ -82,8 +82,7 @@ void StageSeparator::Separate() {
     for (const int32_t id : LastToFirst(*self)) {
         engine::GameObject* other = Utility::idFindInsideSC(id, vehicle->transform());
         if (!other) continue;
-        const engine::Vector3 seen = transform().InverseTransformPoint(other->transform().position()).normalized();
-        if (engine::Vector3::Dot(seen, disconnectDirection) > 0.0f) Utility::idDisconnect(gameObject(), *other);
+        if (Releases(other->transform())) Utility::idDisconnect(gameObject(), *other);
     }
     const engine::Vector3 away = transform().rotation() * disconnectDirection;
     for (engine::GameObject* piece : Split(*vehicle))
@@ -95,6 +94,11 @@ void StageSeparator::Separate() {
                                  (static_cast<double>(DisconnectImpulse) / (static_cast<double>(body->totalMass) + 1000.0));
     alreadySeparated = true;
     setEnabled(false);
+}
+
+bool StageSeparator::Releases(const engine::Transform& other) const {
+    const engine::Vector3 seen = transform().InverseTransformPoint(other.position()).normalized();
+    return engine::Vector3::Dot(seen, disconnectDirection) > 0.0f;
 }
 
 void Fairing::Start() {

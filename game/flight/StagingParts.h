@@ -45,6 +45,8 @@ public:
     // a vehicle of its own, named with " (Stage)" appended, moved 0.01 m away) and pushes the
     // vehicle keeping the separator back by DisconnectImpulse / (its mass + 1000 kg) m/s.
     void Separate();
+    // Whether Separate detaches an attached part: it lies on the disconnectDirection side.
+    bool Releases(const engine::Transform& other) const;
 
     // Sizes the separator's ring and rebuilds the interstage shroud up to the nearest part above
     // that can close it, when there is a gap between them.

@@ -1,0 +1,184 @@
+// The stage plan of vehicles built in the assembly building, against the rocket equation worked
+// out by hand from the parts' own numbers: each engine's exhaust leaves at 10 x Efficiency m/s, a
+// liquid engine at full throttle pushes with 10 x Thrust, a solid booster with Thrust; a stage
+// burns the propellant its engines reach.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "game/flight/EngineParts.h"
+#include "game/flight/StagePlan.h"
+#include "game/vehicle/Part.h"
+#include "game/vehicle/Utility.h"
+#include "game/vehicle/pipeManager.h"
+#include "tests/game/assembly/AssemblyScene.h"
+
+namespace orvanta::test {
+namespace {
+
+constexpr double kG = 9.81;  // m/s^2, the weight the hand figures are taken at
+
+// One stage as worked out by hand.
+struct Expected {
+    std::string part;
+    int count;
+    double m0, m1;       // kg
+    double thrust;       // N
+    double ve;           // m/s
+    double burnTime;     // s
+};
+
+class StagePlanHand : public AssemblyScene {
+protected:
+    using GO = engine::GameObject;
+    GO& Add(const std::string& name, float y, GO* to = nullptr, float x = 0.0f) { return AddPart(name, {x, y, 0.0f}, to); }
+    static double Mass(GO& o) {
+        const Part& p = *o.GetComponent<Part>();
+        if (const pipeManager* node = o.GetComponent<pipeManager>())
+            return p.DryMass() + static_cast<double>(node->fluidContent.volume) * node->fluidContent.density;
+        return p.actualMass;
+    }
+    static double Fuel(GO& tank) {
+        const pipeManager& node = *tank.GetComponent<pipeManager>();
+        return static_cast<double>(node.fluidContent.volume) * node.fluidContent.density;
+    }
+    static const RocketEngine& E(GO& o) { return *o.GetComponent<RocketEngine>(); }
+    static double Push(GO& o) { return E(o).SRB ? E(o).Thrust : 10.0 * E(o).Thrust; }
+    static double Ve(GO& o) { return 10.0 * E(o).Efficiency; }
+    // The burn of engines fed from `fuel` kg at ve, all pushing `thrust` together.
+    static double Burn(double fuel, double thrust, double ve) { return fuel * ve / thrust; }
+    void ClearHall() {
+        for (GO* part : PartsInHall()) {
+            part->SetActive(false);
+            part->transform().SetParent(nullptr, true);
+            world.Destroy(*part);
+        }
+        Step();
+        nextId = 1;
+    }
+    double Total(const std::vector<GO*>& parts) const {
+        double m = 0;
+        for (GO* p : parts) m += Mass(*p);
+        return m;
+    }
+
+    void Check(const std::vector<Expected>& expected) {
+        const StagePlan plan = PlanVehicleStages(construction.transform(), kG);
+        ASSERT_EQ(plan.stages.size(), expected.size());
+        double total = 0;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE("stage " + std::to_string(i + 1));
+            const Expected& e = expected[i];
+            const PlannedStage& s = plan.stages[i];
+            const double dv = e.m1 < e.m0 ? e.ve * std::log(e.m0 / e.m1) : 0.0;
+            total += dv;
+            EXPECT_EQ(s.number, static_cast<int>(i + 1));
+            EXPECT_EQ(s.partName, e.part);
+            EXPECT_EQ(s.partCount, e.count);
+            EXPECT_NEAR(s.ignitionMass, e.m0, 1e-6 * e.m0);
+            EXPECT_NEAR(s.burnoutMass, e.m1, 1e-6 * e.m0);
+            EXPECT_NEAR(s.thrust, e.thrust, 1e-6 * (1.0 + e.thrust));
+            EXPECT_NEAR(s.deltaV, dv, 1e-6 * (1.0 + dv));
+            EXPECT_NEAR(s.burnTime, e.burnTime, 1e-6 * (1.0 + e.burnTime));
+            EXPECT_NEAR(s.twrSurface, e.thrust / (e.m0 * kG), 1e-9 + 1e-6 * e.thrust / (e.m0 * kG));
+            EXPECT_NEAR(s.twrVacuum, e.thrust / (e.m0 * kStandardGravity), 1e-9 + 1e-6 * e.thrust / e.m0);
+            if (dv > 0) {
+                EXPECT_NEAR(s.isp, e.ve / kStandardGravity, 1e-6 * e.ve);
+            }
+        }
+        EXPECT_NEAR(plan.totalDeltaV, total, 1e-6 * (1.0 + total));
+    }
+};
+
+TEST_F(StagePlanHand, OneStageBurnsItsTankToTheEnd) {
+    GO& engine = Add("Engine Medium", 0.0f);
+    GO& tank = Add("Fuel Tank", 2.0f, &engine);
+    GO& pod = Add("Probe", 4.0f, &tank);
+    const double m0 = Total({&engine, &tank, &pod});
+    Check({{"Engine Medium", 1, m0, m0 - Fuel(tank), Push(engine), Ve(engine), Burn(Fuel(tank), Push(engine), Ve(engine))}});
+}
+
+TEST_F(StagePlanHand, TwoStagesDropTheLowerOneAtTheSeparator) {
+    GO& engine1 = Add("Engine Large", 0.0f);
+    GO& tank1 = Add("Fuel Tank", 2.0f, &engine1);
+    GO& separator = Add("Separator", 3.5f, &tank1);
+    GO& engine2 = Add("Engine Small", 4.0f, &separator);
+    GO& tank2 = Add("Fuel Tank", 6.0f, &engine2);
+    GO& pod = Add("Probe", 8.0f, &tank2);
+    const double m0 = Total({&engine1, &tank1, &separator, &engine2, &tank2, &pod});
+    const double upper = Total({&engine2, &tank2, &pod});
+    Check({{"Engine Large", 1, m0, m0 - Fuel(tank1), Push(engine1), Ve(engine1), Burn(Fuel(tank1), Push(engine1), Ve(engine1))},
+           {"Separator", 1, upper, upper, 0.0, 0.0, 0.0},
+           {"Engine Small", 1, upper, upper - Fuel(tank2), Push(engine2), Ve(engine2),
+            Burn(Fuel(tank2), Push(engine2), Ve(engine2))}});
+}
+
+// Two boosters of one kind within 0.3 m of each other fire together; 0.4 m apart, one at a time.
+TEST_F(StagePlanHand, BoosterPairsStageTogetherOnlyWhenLevel) {
+    for (const float apart : {0.2f, 0.4f}) {
+        SCOPED_TRACE(apart);
+        ClearHall();
+        GO& engine = Add("Engine Medium", 0.0f);
+        GO& tank = Add("Fuel Tank", 2.0f, &engine);
+        GO& pod = Add("Probe", 4.0f, &tank);
+        GO& tankA = Add("Solid Fuel Tank", 1.0f, &tank, 2.0f);
+        GO& tankB = Add("Solid Fuel Tank", 1.0f + apart, &tank, -2.0f);
+        GO& srbA = Add("SRB", -1.0f, &tankA, 2.0f);
+        GO& srbB = Add("SRB", -1.0f + apart, &tankB, -2.0f);
+        const double m0 = Total({&engine, &tank, &pod, &tankA, &tankB, &srbA, &srbB});
+        const double core = Fuel(tank), solid = Fuel(tankA);
+        const double m1 = m0 - 2 * solid;
+        const Expected last{"Engine Medium", 1, m1, m1 - core, Push(engine), Ve(engine), Burn(core, Push(engine), Ve(engine))};
+        if (apart < 0.3f) {
+            Check({{"SRB", 2, m0, m1, 2 * Push(srbA), Ve(srbA), Burn(solid, Push(srbA), Ve(srbA))}, last});
+        } else {
+            Check({{"SRB", 1, m0, m0 - solid, Push(srbA), Ve(srbA), Burn(solid, Push(srbA), Ve(srbA))},
+                   {"SRB", 1, m0 - solid, m1, Push(srbB), Ve(srbB), Burn(solid, Push(srbB), Ve(srbB))},
+                   last});
+        }
+    }
+}
+
+// A tank reached only through a fuel line drains with the tank the engine sits on; without the
+// pipe it stays full.
+TEST_F(StagePlanHand, APipeFeedsAFarTankIntoTheStage) {
+    for (const bool piped : {true, false}) {
+        SCOPED_TRACE(piped);
+        ClearHall();
+        GO& engine = Add("Engine Medium", 0.0f);
+        GO& tank = Add("Fuel Tank", 2.0f, &engine);
+        GO& pod = Add("Probe", 4.0f, &tank);
+        GO& hub = Add("Fuel Line", 2.0f, &tank, 1.5f);
+        GO& far = Add("Fuel Tank", 2.0f, nullptr, -3.0f);
+        Utility::idConnect(far, pod);  // held on, but not a neighbour of the engine's tank
+        if (piped) hub.GetComponent<pipeManager>()->originPipeEnd_id.Set(0, far.GetComponent<Part>()->id);
+        const double m0 = Total({&engine, &tank, &pod, &hub, &far});
+        const double fuel = Fuel(tank) + Fuel(hub) + (piped ? Fuel(far) : 0.0);
+        Check({{"Engine Medium", 1, m0, m0 - fuel, Push(engine), Ve(engine), Burn(fuel, Push(engine), Ve(engine))}});
+    }
+}
+
+TEST_F(StagePlanHand, AnEngineWithNoTankIsAStageWithoutBurn) {
+    GO& engine = Add("Engine Small", 0.0f);
+    GO& cone = Add("Nose Cone", 1.0f, &engine);
+    GO& pod = Add("Probe", 2.0f, &cone);
+    Add("Fuel Tank", 4.0f, &pod);  // attached to the probe, not to the engine
+    const double m0 = Total(std::vector<GO*>{&engine, &cone, &pod, PartsInHall().back()});
+    Check({{"Engine Small", 1, m0, m0, 0.0, 0.0, 0.0}});
+}
+
+TEST_F(StagePlanHand, ADesignWithoutEngineHasNoBurn) {
+    GO& tank = Add("Fuel Tank", 0.0f);
+    GO& pod = Add("Probe", 2.0f, &tank);
+    const StagePlan plan = PlanVehicleStages(construction.transform(), kG);
+    EXPECT_TRUE(plan.stages.empty());
+    EXPECT_EQ(plan.totalDeltaV, 0.0);
+    EXPECT_NEAR(plan.launchMass, Total({&tank, &pod}), 1e-6 * plan.launchMass);
+}
+
+}  // namespace
+}  // namespace orvanta::test
