@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
+#include "game/assembly/StagePanel.h"
 #include "game/flight/EngineParts.h"
 #include "game/flight/StagePlan.h"
 #include "game/vehicle/Part.h"
@@ -178,6 +180,66 @@ TEST_F(StagePlanHand, ADesignWithoutEngineHasNoBurn) {
     EXPECT_TRUE(plan.stages.empty());
     EXPECT_EQ(plan.totalDeltaV, 0.0);
     EXPECT_NEAR(plan.launchMass, Total({&tank, &pod}), 1e-6 * plan.launchMass);
+}
+
+}  // namespace
+}  // namespace orvanta::test
+
+namespace orvanta::test {
+namespace {
+
+// The panel follows the vehicle from frame to frame: a stage appears with the engine, its delta-v
+// grows with a second tank, and the body button changes the surface weight.
+TEST_F(StagePlanHand, ThePanelFollowsTheVehicleAndTheChosenBody) {
+    engine::GameObject& panelObject = world.CreateGameObject("StagePanel", &canvas.transform());
+    StagePanel& panel = panelObject.AddComponent<StagePanel>();
+    for (int i = 0; i < StagePanel::kRows; ++i) {
+        StagePanel::Row row;
+        row.object = &world.CreateGameObject("Row", &panelObject.transform());
+        engine::Ref<engine::ui::Text>* cells[] = {&row.stage, &row.mass, &row.deltaV, &row.twrSurface, &row.twrVacuum, &row.burn};
+        for (engine::Ref<engine::ui::Text>* cell : cells)
+            *cell = &world.CreateGameObject("Cell", &row.object->transform()).AddComponent<engine::ui::Text>();
+        panel.Rows.push_back(row);
+    }
+    panel.TotalText = &world.CreateGameObject("Total", &panelObject.transform()).AddComponent<engine::ui::Text>();
+
+    GO& tank = Add("Fuel Tank", 2.0f);
+    Add("Probe", 4.0f, &tank);
+    Step();
+    EXPECT_FALSE(panel.Rows[0].object->activeSelf());
+    Add("Engine Medium", 0.0f, &tank);
+    Step();
+    ASSERT_TRUE(panel.Rows[0].object->activeSelf());
+    EXPECT_FALSE(panel.Rows[1].object->activeSelf());
+    const StagePlan one = PlanVehicleStages(construction.transform(), 9.81);
+    EXPECT_EQ(panel.Rows[0].deltaV->text(), StagePanel::SpeedText(one.stages[0].deltaV));
+    EXPECT_EQ(panel.Rows[0].burn->text(), StagePanel::TimeText(one.stages[0].burnTime));
+    const std::string earth = panel.Rows[0].twrSurface->text();
+
+    GO& second = Add("Fuel Tank", 6.0f, &tank);  // shares with the first: more propellant for the stage
+    Step();
+    EXPECT_NE(panel.Rows[0].deltaV->text(), StagePanel::SpeedText(one.stages[0].deltaV));
+    second.SetActive(false);
+    second.transform().SetParent(nullptr, true);
+    world.Destroy(second);
+    ConstructionHandler::UpdateMainRocketParts();
+    Step();
+    EXPECT_EQ(panel.Rows[0].deltaV->text(), StagePanel::SpeedText(one.stages[0].deltaV));
+
+    panel.NextBody();
+    Step();
+    EXPECT_NE(panel.BodyName(), kPlanHomeBody);
+    EXPECT_NE(panel.Rows[0].twrSurface->text(), earth);
+    EXPECT_EQ(panel.Rows[0].twrVacuum->text(), StagePanel::RatioText(one.stages[0].twrVacuum));
+}
+
+TEST(StagePanelNumbers, AreShownInTheGamesUnits) {
+    EXPECT_EQ(StagePanel::MassText(6006.59), "6.01 t");
+    EXPECT_EQ(StagePanel::MassText(123456.0), "123 t");
+    EXPECT_EQ(StagePanel::SpeedText(2109.8), "2110 m/s");
+    EXPECT_EQ(StagePanel::RatioText(2.3759), "2.38");
+    EXPECT_EQ(StagePanel::TimeText(63.95), "1:04");
+    EXPECT_EQ(StagePanel::TimeText(3725.0), "1:02:05");
 }
 
 }  // namespace
