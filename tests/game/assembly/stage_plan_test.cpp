@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@
 #include "game/assembly/StagePanel.h"
 #include "game/flight/EngineParts.h"
 #include "game/flight/StagePlan.h"
+#include "game/flight/StagingParts.h"
+#include "game/vehicle/DesignRecord.h"
 #include "game/vehicle/Part.h"
 #include "game/vehicle/Utility.h"
 #include "game/vehicle/pipeManager.h"
@@ -241,6 +245,116 @@ TEST(StagePanelNumbers, AreShownInTheGamesUnits) {
     EXPECT_EQ(StagePanel::TimeText(63.95), "1:04");
     EXPECT_EQ(StagePanel::TimeText(3725.0), "1:02:05");
 }
+
+}  // namespace
+}  // namespace orvanta::test
+
+namespace orvanta::test {
+namespace {
+
+// The shipped designs are stacks: sections joined by separators, each section's engine burning
+// the tanks joined to it. Worked out here section by section from the design's own graph: the
+// separator stays with the section below it, the probe's section is kept to the end, and the
+// sections burn from the farthest one in.
+class StagePlanExamples : public StagePlanHand, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(StagePlanExamples, BurnAsTheirSectionsWorkedOutByHand) {
+    auto design = ReadDesign(std::filesystem::path(ORVANTA_SOURCE_ASSETS) / "Rockets" / "Saves" / (std::string(GetParam()) + ".build"));
+    ASSERT_TRUE(design.ok());
+    std::map<int32_t, GO*> part;
+    std::map<int32_t, const Parts*> record;
+    for (const Parts& r : design.value().Parts) {
+        part[r.id] = builder.UpdateOrCreatePart(r);
+        record[r.id] = &r;
+    }
+    auto isSeparator = [&](int32_t id) { return part[id]->GetComponent<StageSeparator>() != nullptr; };
+    // Sections: flood over attachments, never from a separator to a part above it.
+    std::map<int32_t, int> section;
+    int sections = 0;
+    for (const auto& [start, unused] : part) {
+        if (section.count(start)) continue;
+        std::vector<int32_t> open{start};
+        section[start] = sections;
+        while (!open.empty()) {
+            const int32_t id = open.back();
+            open.pop_back();
+            for (const int32_t next : record[id]->id_connected) {
+                if (section.count(next) || !part.count(next)) continue;
+                const bool cut = (isSeparator(id) && record[next]->pos.y > record[id]->pos.y) ||
+                                 (isSeparator(next) && record[id]->pos.y > record[next]->pos.y);
+                if (cut) continue;
+                section[next] = sections;
+                open.push_back(next);
+            }
+        }
+        ++sections;
+    }
+    // From the probe's section outwards: each section's distance in separators.
+    int32_t probe = 0;
+    for (const auto& [id, o] : part)
+        if (o->GetComponent<CommandPart>()) probe = id;
+    std::vector<double> sectionMass(static_cast<size_t>(sections), 0.0);
+    for (const auto& [id, o] : part) sectionMass[static_cast<size_t>(section[id])] += Mass(*o);
+    std::vector<int> order{section[probe]};  // innermost first
+    for (size_t k = 0; k < order.size(); ++k)
+        for (const auto& [id, o] : part)
+            if (section[id] == order[k])
+                for (const int32_t next : record[id]->id_connected)
+                    if (part.count(next) && std::find(order.begin(), order.end(), section[next]) == order.end())
+                        order.push_back(section[next]);
+    ASSERT_EQ(order.size(), static_cast<size_t>(sections));
+
+    // Burn the sections from the outermost in.
+    double vehicle = 0;
+    for (const double m : sectionMass) vehicle += m;
+    std::vector<double> expectedDv, expectedM0;
+    for (auto s = order.rbegin(); s != order.rend(); ++s) {
+        for (const auto& [id, o] : part) {
+            if (section[id] != *s || !o->GetComponent<RocketEngine>()) continue;
+            const RocketEngine& e = E(*o);
+            std::set<int32_t> tanks, open;
+            for (const int32_t next : record[id]->id_connected) open.insert(next);
+            while (!open.empty()) {
+                const int32_t t = *open.begin();
+                open.erase(open.begin());
+                const pipeManager* node = part.count(t) ? part[t]->GetComponent<pipeManager>() : nullptr;
+                if (!node || node->typeOfEngine || node->fluidContent.chemical_formula != e.FuelType || tanks.count(t)) continue;
+                tanks.insert(t);
+                for (const int32_t next : record[t]->id_connected) open.insert(next);
+            }
+            double fuel = 0;
+            for (const int32_t t : tanks) fuel += Fuel(*part[t]);
+            expectedM0.push_back(vehicle);
+            expectedDv.push_back(Ve(*o) * std::log(vehicle / (vehicle - fuel)));
+            vehicle -= fuel;
+            sectionMass[static_cast<size_t>(*s)] -= fuel;
+        }
+        if (*s != section[probe]) vehicle -= sectionMass[static_cast<size_t>(*s)];
+    }
+
+    const StagePlan plan = PlanVehicleStages(construction.transform(), kG);
+    std::vector<const PlannedStage*> burns;
+    for (const PlannedStage& stage : plan.stages)
+        if (stage.burnTime > 0) burns.push_back(&stage);
+    ASSERT_EQ(burns.size(), expectedDv.size());
+    double total = 0;
+    for (size_t i = 0; i < burns.size(); ++i) {
+        EXPECT_NEAR(burns[i]->ignitionMass, expectedM0[i], 1e-6 * expectedM0[i]) << "burn " << i + 1;
+        EXPECT_NEAR(burns[i]->deltaV, expectedDv[i], 1e-6 * expectedDv[i]) << "burn " << i + 1;
+        total += expectedDv[i];
+    }
+    EXPECT_NEAR(plan.totalDeltaV, total, 1e-6 * total);
+    EXPECT_GT(plan.totalDeltaV, 1000.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, StagePlanExamples,
+                         ::testing::Values("Sky Hopper", "Orbiter Two", "Moon Lander", "Docking Target", "Docking Chaser",
+                                           "Mars Voyager"),
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                             std::string name = param.param;
+                             std::erase(name, ' ');
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace orvanta::test
