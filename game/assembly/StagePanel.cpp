@@ -1,11 +1,13 @@
 #include "game/assembly/StagePanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/SolarSystem.h"
 #include "game/flight/StagePlan.h"
@@ -60,8 +62,14 @@ void StagePanel::Update() {
 }
 
 void StagePanel::Show(const StagePlan& plan) {
+    // The panel is as tall as its rows (one row for the message when nothing is staged).
+    const size_t rows = std::clamp<size_t>(plan.stages.size(), 1, Rows.size());
+    if (engine::ui::RectTransform* frame = gameObject().GetComponent<engine::ui::RectTransform>()) {
+        const engine::Vector2 size{frame->sizeDelta().x, kRowsTop + kRowHeight * static_cast<float>(rows) + kTotalHeight};
+        if (size.y != frame->sizeDelta().y) frame->setSizeDelta(size);
+    }
     SetText(BodyText, body_);
-    SetText(SurfaceHeader, TranslationManager::TranslateText("stagepanel.twrsurface", "TWR") + " " + body_);
+    SetText(SurfaceHeader, TranslationManager::TranslateText("stagepanel.twrsurface", "TWR"));
     for (size_t i = 0; i < Rows.size(); ++i) {
         Row& row = Rows[i];
         const bool shown = i < plan.stages.size();
@@ -86,7 +94,7 @@ void StagePanel::Show(const StagePlan& plan) {
         const PlannedStage& s = plan.stages[i];
         const std::string name = TranslationManager::TranslateText(s.partName + ".displayname", s.partName);
         SetText(row.stage, std::to_string(s.number) + "  " + name + (s.partCount > 1 ? " \u00d7" + std::to_string(s.partCount) : ""));
-        SetText(row.mass, MassText(s.ignitionMass) + " \u2192 " + MassText(s.burnoutMass));
+        SetText(row.mass, MassText(s.ignitionMass, false) + " \u2192 " + MassText(s.burnoutMass));
         const bool burns = s.burnTime > 0;
         SetText(row.deltaV, burns ? SpeedText(s.deltaV) : "\u2013");
         SetText(row.twrSurface, s.thrust > 0 && gravity_ > 0 ? RatioText(s.twrSurface) : "\u2013");
@@ -99,7 +107,9 @@ void StagePanel::Show(const StagePlan& plan) {
                            "   " + TimeText(plan.totalBurnTime));
 }
 
-std::string StagePanel::MassText(double kg) { return Printed(kg < 99950.0 ? "%.2f t" : "%.0f t", kg / 1000.0); }
+std::string StagePanel::MassText(double kg, bool unit) {
+    return Printed(kg < 99950.0 ? "%.2f" : "%.0f", kg / 1000.0) + (unit ? " t" : "");
+}
 
 std::string StagePanel::SpeedText(double metresPerSecond) { return Printed("%.0f m/s", metresPerSecond); }
 

@@ -26,6 +26,9 @@ struct StagePlan;
 class StagePanel : public engine::Component {
 public:
     static constexpr int kRows = 8;  // stages shown; more are summed up in the last line
+    // The layout, in pixels: the rows start below the title and the column headers, one row per
+    // stage, the total under them.
+    static constexpr float kRowsTop = 62.0f, kRowHeight = 24.0f, kTotalHeight = 40.0f;
     // One text per column of each row, filled from the top; set up by the scene.
     struct Row {
         engine::Ref<engine::GameObject> object;
@@ -33,7 +36,7 @@ public:
     };
     std::vector<Row> Rows;
     engine::Ref<engine::ui::Text> BodyText;      // the chosen body's name
-    engine::Ref<engine::ui::Text> SurfaceHeader; // "TWR <body>"
+    engine::Ref<engine::ui::Text> SurfaceHeader; // the surface ratio's column, in the player's language
     engine::Ref<engine::ui::Text> TotalText;     // total delta-v and burn time
     engine::Ref<engine::ui::Text> EmptyText;     // shown when nothing is staged
 
@@ -45,7 +48,7 @@ public:
 
     // The numbers as the panel shows them: mass in tonnes, speed in m/s, ratios with two decimals,
     // times as m:ss (h:mm:ss past an hour).
-    static std::string MassText(double kg);
+    static std::string MassText(double kg, bool unit = true);
     static std::string SpeedText(double metresPerSecond);
     static std::string RatioText(double ratio);
     static std::string TimeText(double seconds);

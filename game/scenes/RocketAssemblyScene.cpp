@@ -522,8 +522,8 @@ void BuildRocketAssemblyScene(engine::World& world) {
             const char* english;
             float x, width;
         };
-        const Column columns[] = {{"stagepanel.stage", "Stage", 12, 190},      {"stagepanel.mass", "Mass", 202, 124},
-                                  {"stagepanel.deltav", "\u0394v", 326, 72},     {"", "", 398, 60},
+        const Column columns[] = {{"stagepanel.stage", "Stage", 12, 190},      {"stagepanel.mass", "Mass", 202, 108},
+                                  {"stagepanel.deltav", "\u0394v", 318, 80},     {"", "", 398, 60},
                                   {"stagepanel.twrvacuum", "TWR g\u2080", 458, 56}, {"stagepanel.burn", "Burn", 514, 50}};
         GameObject& header = Element(world, "Header", stages, topLeft, topLeft, {0, -38}, {572, 22}).gameObject();
         for (const Column& c : columns) {
@@ -535,7 +535,9 @@ void BuildRocketAssemblyScene(engine::World& world) {
         }
         for (int i = 0; i < StagePanel::kRows; ++i) {
             GameObject& rowObject =
-                Element(world, "StageRow" + std::to_string(i), stages, topLeft, topLeft, {0, -62.0f - 24.0f * i}, {572, 24}).gameObject();
+                Element(world, "StageRow" + std::to_string(i), stages, topLeft, topLeft,
+                        {0, -StagePanel::kRowsTop - StagePanel::kRowHeight * static_cast<float>(i)}, {572, StagePanel::kRowHeight})
+                    .gameObject();
             StagePanel::Row row;
             row.object = &rowObject;
             engine::Ref<ui::Text>* cells[] = {&row.stage, &row.mass, &row.deltaV, &row.twrSurface, &row.twrVacuum, &row.burn};
