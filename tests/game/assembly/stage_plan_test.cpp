@@ -168,6 +168,27 @@ TEST_F(StagePlanHand, APipeFeedsAFarTankIntoTheStage) {
     }
 }
 
+// An engine between two tanks that do not share asks each for the full demand: twice the
+// propellant for the same push while both hold some, then the fuller one alone.
+TEST_F(StagePlanHand, AnEngineBetweenTwoTanksBurnsBothAtOnce) {
+    GO& lower = Add("Fuel Tank", -2.0f);
+    GO& engine = Add("Engine Medium", 0.0f, &lower);
+    GO& upper = Add("Fuel Tank", 2.0f, &engine);
+    GO& pod = Add("Probe", 4.0f, &upper);
+    pipeManager& low = *lower.GetComponent<pipeManager>();
+    low.fluidContent.volume *= 0.25f;
+    const double m0 = Total({&lower, &engine, &upper, &pod});
+    const double fl = Fuel(lower), fu = Fuel(upper);
+    const double T = Push(engine), ve = Ve(engine), flow = T / ve;  // kg/s from each fed tank
+    const double m1 = m0 - 2 * fl, m2 = m1 - (fu - fl);
+    const StagePlan plan = PlanVehicleStages(construction.transform(), kG);
+    ASSERT_EQ(plan.stages.size(), 1u);
+    const PlannedStage& s = plan.stages[0];
+    EXPECT_NEAR(s.burnoutMass, m2, 1e-6 * m0);
+    EXPECT_NEAR(s.deltaV, ve / 2 * std::log(m0 / m1) + ve * std::log(m1 / m2), 1e-6 * s.deltaV);
+    EXPECT_NEAR(s.burnTime, fl / flow + (fu - fl) / flow, 1e-6 * s.burnTime);
+}
+
 TEST_F(StagePlanHand, AnEngineWithNoTankIsAStageWithoutBurn) {
     GO& engine = Add("Engine Small", 0.0f);
     GO& cone = Add("Nose Cone", 1.0f, &engine);
