@@ -35,6 +35,8 @@ int Sky(const std::vector<std::string>& args);
 int Fly(const std::vector<std::string>& args);
 // app/tool/PredictCommand.cpp
 int Predict(const std::vector<std::string>& args);
+// app/tool/StagesCommand.cpp
+int Stages(const std::vector<std::string>& args);
 
 const std::vector<Command>& Commands() {
     // One line per command, in the order --help lists them.
@@ -53,6 +55,7 @@ const std::vector<Command>& Commands() {
         {"sky", "--view NAME | --altitude M --sun DEG --yaw DEG --pitch DEG, --out FILE: picture the sky and sea offscreen", Sky},
         {"fly", "--seconds T [--warp LEVEL] [--throttle P] [--stage] [--design FILE --site NAME] [--data-dir D]: the world's focused spacecraft (or a launched design) flown headless, as JSON", Fly},
         {"predict", "[--data-dir D]: the focused spacecraft's predicted trajectory as the map computes it, as JSON", Predict},
+        {"stages", "DESIGN [--body NAME]: the stages as the stage button fires them, with delta-v and thrust-to-weight, as JSON", Stages},
     };
     return commands;
 }

@@ -157,7 +157,11 @@ void RocketEngine::RunOutOfFuel() {
     StopEngine();
 }
 
-void RocketEngine::FindFuelSources() { FuelSources = AttachedNodes(*this, partComponent.get()); }
+void RocketEngine::FindFuelSources() { FuelSources = AttachedFuelNodes(); }
+
+std::vector<engine::Ref<pipeManager>> RocketEngine::AttachedFuelNodes() const {
+    return AttachedNodes(*this, partComponent ? partComponent.get() : GetComponent<Part>());
+}
 
 void RocketEngine::EngineFiring() {
     PartGravity* body = VehicleOf(*this);

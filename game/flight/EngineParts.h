@@ -77,6 +77,8 @@ public:
     void RunOutOfFuel();
     // FuelSources: the nodes of the parts this one is attached to, within the vehicle.
     void FindFuelSources();
+    // The nodes FindFuelSources picks (an empty entry for an attached part without a node).
+    std::vector<engine::Ref<pipeManager>> AttachedFuelNodes() const;
     // One frame of burning: the draw from every source and the power it delivers.
     void EngineFiring();
     // The flame, exhaust, smoke and sound at an intensity (hidden at 0).

@@ -84,8 +84,7 @@ void StageSeparator::Separate() {
     for (const int32_t id : LastToFirst(*self)) {
         engine::GameObject* other = Utility::idFindInsideSC(id, vehicle->transform());
         if (!other) continue;
-        const engine::Vector3 seen = transform().InverseTransformPoint(other->transform().position()).normalized();
-        if (engine::Vector3::Dot(seen, disconnectDirection) > 0.0f) Utility::idDisconnect(gameObject(), *other);
+        if (Releases(other->transform())) Utility::idDisconnect(gameObject(), *other);
     }
     const engine::Vector3 away = transform().rotation() * disconnectDirection;
     for (engine::GameObject* piece : Split(*vehicle))
@@ -97,6 +96,11 @@ void StageSeparator::Separate() {
                                  (static_cast<double>(DisconnectImpulse) / (static_cast<double>(body->totalMass) + 1000.0));
     alreadySeparated = true;
     setEnabled(false);
+}
+
+bool StageSeparator::Releases(const engine::Transform& other) const {
+    const engine::Vector3 seen = transform().InverseTransformPoint(other.position()).normalized();
+    return engine::Vector3::Dot(seen, disconnectDirection) > 0.0f;
 }
 
 void Fairing::Start() {
@@ -250,25 +254,33 @@ void UpdateFairings(const engine::GameObject& root) {
         if (StageSeparator* separator = child->gameObject().GetComponent<StageSeparator>()) separator->AdaptFairing();
 }
 
-std::vector<engine::GameObject*> NextStageParts(const engine::GameObject& vehicle) {
+std::vector<size_t> NextStageIndices(const std::vector<StageCandidate>& parts) {
     float lowest = 1000.0f;
-    std::string name;
-    for (const engine::Transform* child : vehicle.transform().children()) {
-        const Part* part = child->gameObject().GetComponent<Part>();
-        if (!part || part->numberOfStates < 2) continue;
-        const float y = child->localPosition().y;
-        if (y < lowest && part->neverActivated && part->stageable) {
-            lowest = y;
-            name = child->gameObject().name();
+    const StageCandidate* kind = nullptr;
+    for (const StageCandidate& p : parts)
+        if (p.states >= 2 && p.y < lowest && p.neverActivated && p.stageable) {
+            lowest = p.y;
+            kind = &p;
         }
-    }
-    std::vector<engine::GameObject*> stage;
+    std::vector<size_t> stage;
+    if (!kind) return stage;
+    for (size_t i = 0; i < parts.size(); ++i)
+        if (parts[i].states >= 2 && parts[i].name == kind->name && std::fabs(parts[i].y - lowest) < 0.3f) stage.push_back(i);
+    return stage;
+}
+
+std::vector<engine::GameObject*> NextStageParts(const engine::GameObject& vehicle) {
+    std::vector<engine::GameObject*> objects;
+    std::vector<StageCandidate> candidates;
     for (engine::Transform* child : vehicle.transform().children()) {
         const Part* part = child->gameObject().GetComponent<Part>();
-        if (part && part->numberOfStates >= 2 && child->gameObject().name() == name &&
-            std::fabs(child->localPosition().y - lowest) < 0.3f)
-            stage.push_back(&child->gameObject());
+        if (!part) continue;
+        objects.push_back(&child->gameObject());
+        candidates.push_back({child->gameObject().name(), child->localPosition().y, part->numberOfStates,
+                              part->neverActivated, part->stageable});
     }
+    std::vector<engine::GameObject*> stage;
+    for (const size_t i : NextStageIndices(candidates)) stage.push_back(objects[i]);
     return stage;
 }
 

@@ -5,7 +5,10 @@
 // A separator or fairing separates in the frame update after its part's currentState became 1
 // (Part::AdvanceState, from staging or a tap), once: one loaded already separated stays so.
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -45,6 +48,8 @@ public:
     // a vehicle of its own, named with " (Stage)" appended, moved 0.01 m away) and pushes the
     // vehicle keeping the separator back by DisconnectImpulse / (its mass + 1000 kg) m/s.
     void Separate();
+    // Whether Separate detaches an attached part: it lies on the disconnectDirection side.
+    bool Releases(const engine::Transform& other) const;
 
     // Sizes the separator's ring and rebuilds the interstage shroud up to the nearest part above
     // that can close it, when there is a gap between them.
@@ -92,10 +97,22 @@ public:
 // Every stage separator directly under the root adapts its interstage shroud.
 void UpdateFairings(const engine::GameObject& root);
 
-// The parts the stage button fires next: stages fire from the bottom of the vehicle up, one
-// catalogue kind at one height at a time. The lowest never-activated, stageable direct child with
-// two or more states names the kind; every direct child of that kind with two or more states
-// within 0.3 m of its height belongs to the stage. Empty when nothing is left to stage.
+// A part as the stage rule sees it.
+struct StageCandidate {
+    std::string_view name;  // its catalogue kind (the object's name)
+    float y = 0.0f;         // m, its height in the vehicle
+    int32_t states = 0;     // numberOfStates
+    bool neverActivated = true;
+    bool stageable = false;
+};
+
+// The stage the stage button fires next: stages fire from the bottom of the vehicle up, one
+// catalogue kind at one height at a time. The lowest never-activated, stageable candidate with
+// two or more states names the kind; every candidate of that kind with two or more states within
+// 0.3 m of its height belongs to the stage. Returns their indices; empty when nothing is left.
+std::vector<size_t> NextStageIndices(const std::vector<StageCandidate>& parts);
+
+// NextStageIndices over the vehicle's direct children that carry a part.
 std::vector<engine::GameObject*> NextStageParts(const engine::GameObject& vehicle);
 
 }  // namespace orvanta

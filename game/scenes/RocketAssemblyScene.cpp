@@ -36,6 +36,7 @@
 #include "game/assembly/EditorControls.h"
 #include "game/assembly/PartSettings.h"
 #include "game/assembly/PipeEditor.h"
+#include "game/assembly/StagePanel.h"
 #include "game/assembly/UndoRedoManager.h"
 #include "game/content/PaintMaterials.h"
 #include "game/content/PartsCatalogue.h"
@@ -502,6 +503,58 @@ void BuildRocketAssemblyScene(engine::World& world) {
     Label(world, "vab.volume", volumeRow, "Volume", 17, kMuted, ui::TextAnchor::MiddleLeft);
     GameObject& volumeValue = Element(world, "VolumeText", volumeRow, topRight, topRight, {}, {140, 30}).gameObject();
     editor.VolumeText = &Label(world, "VolumeValue", volumeValue, "0 m\u00b3", 18, kInk, ui::TextAnchor::MiddleRight);
+
+    // The stage panel, upper left under the tool switches: the main vehicle's stages as the stage
+    // button will fire them, and the body the weights are taken at.
+    {
+        GameObject& stages = Element(world, "StagePanel", canvas, topLeft, topLeft, {16, -136}, {572, 300}).gameObject();
+        Panel(stages, kBar, 12);
+        auto& panel = stages.AddComponent<StagePanel>();
+        GameObject& title = Element(world, "Title", stages, topLeft, topLeft, {12, -6}, {200, 28}).gameObject();
+        Label(world, "stagepanel.title", title, "Stages", 18, kInk, ui::TextAnchor::MiddleLeft);
+        GameObject& weighed = Element(world, "WeighedAt", stages, topRight, topRight, {-152, -6}, {200, 28}).gameObject();
+        Label(world, "stagepanel.body", weighed, "Weight on", 14, kMuted, ui::TextAnchor::MiddleRight);
+        ui::Button& bodyButton = Button(world, "StageBodyButton", stages, topRight, topRight, {-8, -5}, {136, 30}, "", "");
+        panel.BodyText = &Label(world, "BodyName", bodyButton.gameObject(), "", 15, kInk);
+        bodyButton.onClick.AddListener([&panel] { panel.NextBody(); });
+        struct Column {
+            const char* key;
+            const char* english;
+            float x, width;
+        };
+        const Column columns[] = {{"stagepanel.stage", "Stage", 12, 190},      {"stagepanel.mass", "Mass", 202, 108},
+                                  {"stagepanel.deltav", "\u0394v", 318, 80},     {"", "", 398, 60},
+                                  {"stagepanel.twrvacuum", "TWR g\u2080", 458, 56}, {"stagepanel.burn", "Burn", 514, 50}};
+        GameObject& header = Element(world, "Header", stages, topLeft, topLeft, {0, -38}, {572, 22}).gameObject();
+        for (const Column& c : columns) {
+            GameObject& cell = Element(world, std::string("Column") + std::to_string(static_cast<int>(c.x)), header, topLeft,
+                                       topLeft, {c.x, 0}, {c.width, 22}).gameObject();
+            ui::Text& text = Label(world, c.key[0] ? c.key : "SurfaceHeader", cell, c.english, 13, kMuted,
+                                   c.x < 20 ? ui::TextAnchor::MiddleLeft : ui::TextAnchor::MiddleRight);
+            if (!c.key[0]) panel.SurfaceHeader = &text;
+        }
+        for (int i = 0; i < StagePanel::kRows; ++i) {
+            GameObject& rowObject =
+                Element(world, "StageRow" + std::to_string(i), stages, topLeft, topLeft,
+                        {0, -StagePanel::kRowsTop - StagePanel::kRowHeight * static_cast<float>(i)}, {572, StagePanel::kRowHeight})
+                    .gameObject();
+            StagePanel::Row row;
+            row.object = &rowObject;
+            engine::Ref<ui::Text>* cells[] = {&row.stage, &row.mass, &row.deltaV, &row.twrSurface, &row.twrVacuum, &row.burn};
+            for (size_t k = 0; k < std::size(columns); ++k) {
+                GameObject& cell = Element(world, "Cell" + std::to_string(k), rowObject, topLeft, topLeft, {columns[k].x, 0},
+                                           {columns[k].width, 24}).gameObject();
+                *cells[k] = &Label(world, "Value", cell, "", 15, kInk, k == 0 ? ui::TextAnchor::MiddleLeft : ui::TextAnchor::MiddleRight);
+            }
+            rowObject.SetActive(false);
+            panel.Rows.push_back(std::move(row));
+        }
+        GameObject& empty = Element(world, "NoStages", stages, topLeft, topLeft, {12, -62}, {548, 24}).gameObject();
+        panel.EmptyText = &Label(world, "stagepanel.empty", empty, "Nothing to stage: add an engine or a separator", 15,
+                                 kMuted, ui::TextAnchor::MiddleLeft);
+        GameObject& total = Element(world, "StageTotal", stages, bottomLeft, bottomLeft, {12, 6}, {548, 26}).gameObject();
+        panel.TotalText = &Label(world, "TotalValue", total, "", 16, kInk, ui::TextAnchor::MiddleLeft);
+    }
 
     // Mode switches above the read-outs: symmetry, face split, snapping, fairings, orientation.
     GameObject& modes = Element(world, "ModeSwitches", canvas, bottomLeft, bottomLeft, {16, 96}, {250, 150}).gameObject();

@@ -39,11 +39,7 @@ std::shared_ptr<engine::Mesh> MeshOfCollider(const engine::MeshCollider& collide
 }
 
 int32_t Part::AdvanceState() {
-    if (currentState + 1 < numberOfStates) {
-        ++currentState;
-    } else if (allowReturnStates) {
-        currentState = 0;
-    }
+    currentState = NextState(currentState, numberOfStates, allowReturnStates);
     if (currentState != 0) neverActivated = false;
     return currentState;
 }

@@ -109,6 +109,10 @@ public:
     // (engines, separators, fairings, ...) watch currentState and act on the change in their next
     // frame update; nothing else needs calling. Returns the new state.
     int32_t AdvanceState();
+    // The state rule on its own: the state after `current` for a part of `count` states.
+    static int32_t NextState(int32_t current, int32_t count, bool allowReturn) {
+        return current + 1 < count ? current + 1 : (allowReturn ? 0 : current);
+    }
 
     // At creation: actualMass = Mass, Depth 0 becomes Width, the collider follows the size and,
     // outside the assembly building, child 0 shows the collider's mesh.

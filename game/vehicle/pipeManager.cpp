@@ -74,9 +74,17 @@ void pipeManager::StartPipe() {
 void pipeManager::UpdateConnectedPipeManagers() {
     connectedPipeManagers.clear();
     connectedTankVolume.clear();
-    if (typeOfEngine) return;
+    for (pipeManager* node : SharingNodes()) {
+        const Part* part = node->partComponent.get();
+        connectedPipeManagers.emplace_back(node);
+        connectedTankVolume.push_back(part ? part->actualVolume : 0.0f);
+    }
+}
+
+std::vector<pipeManager*> pipeManager::SharingNodes() const {
+    std::vector<pipeManager*> nodes;
     const engine::Transform* vehicle = transform().parent();
-    if (!vehicle) return;
+    if (typeOfEngine || !vehicle) return nodes;
     auto consider = [&](int32_t id) {
         if (id == 0) return;  // 0: no pipe, no part
         engine::GameObject* other = Utility::idFindInsideSC(id, *vehicle);
@@ -84,13 +92,12 @@ void pipeManager::UpdateConnectedPipeManagers() {
         pipeManager* node = other->GetComponent<pipeManager>();
         if (!node || node->typeOfEngine || node->fluidContent.chemical_formula != fluidContent.chemical_formula)
             return;
-        const Part* part = other->GetComponent<Part>();
-        connectedPipeManagers.emplace_back(node);
-        connectedTankVolume.push_back(part ? part->actualVolume : 0.0f);
+        nodes.push_back(node);
     };
     for (const int32_t id : originPipeEnd_id) consider(id);
     if (const Part* part = partComponent.get())
         for (const int32_t id : part->id_connected) consider(id);
+    return nodes;
 }
 
 void pipeManager::updateMass() {

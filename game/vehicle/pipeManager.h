@@ -103,6 +103,8 @@ public:
     // parts it is attached to, within the same vehicle, that have a node of the same fluid and are
     // not engines. Engine nodes keep empty lists.
     void UpdateConnectedPipeManagers();
+    // The nodes that rule picks, in list order (a node both piped and attached comes twice).
+    std::vector<pipeManager*> SharingNodes() const;
     // The part's mass: its dry mass at its current size plus the content's mass.
     void updateMass();
     // Sharing: brings this node and each node it shares with to one fill ratio, pair by pair in
