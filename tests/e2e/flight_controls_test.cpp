@@ -10,7 +10,7 @@
 
 #include "engine/platform/Files.h"
 #include "engine/platform/JsonDocument.h"
-#include "tests/support/RunCommand.h"
+#include "tests/e2e/PlayOnPad.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -26,15 +26,7 @@ engine::Result<engine::Json> ReadJson(const fs::path& path) {
 TEST(FlightControls, ThrottleKeyPointingButtonsAndStageButtonReachTheWorld) {
     engine::test::TempDir dir;
     const fs::path data = dir / "data";
-    fs::create_directories(data / "Rockets/Saves");
-    fs::copy_file(fs::path(ORVANTA_SOURCE_ASSETS) / "Rockets/Saves/Orbiter Two.build", data / "Rockets/Saves/Orbiter Two.build");
-    const auto launch = engine::test::RunCommand(std::string(ORVANTA_TOOL) + " launch \"Orbiter Two\" --data-dir " + data.string());
-    ASSERT_EQ(launch.exitCode, 0) << launch.output;
-
-    const fs::path script = fs::path(ORVANTA_SOURCE_ASSETS).parent_path() / "tests/e2e/scripts/flight_controls.txt";
-    const auto run = engine::test::RunCommand("LC_ALL=en_US.UTF-8 " + std::string(ORVANTA_EXE) +
-                                              " --headless --fixed-dt 0.05 --seed 3 --frames 400 --scene Launch --data-dir " +
-                                              data.string() + " --input-script " + script.string());
+    const auto run = engine::test::PlayOnPad(data, "Orbiter Two", "flight_controls.txt", "--fixed-dt 0.05 --seed 3 --frames 400");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("event skipped"), std::string::npos) << "every control was on screen\n" << run.output;
     EXPECT_NE(run.output.find("finished in frame"), std::string::npos) << run.output;

@@ -10,7 +10,7 @@
 
 #include "engine/platform/Files.h"
 #include "engine/platform/JsonDocument.h"
-#include "tests/support/RunCommand.h"
+#include "tests/e2e/PlayOnPad.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -29,14 +29,7 @@ struct Flight {
 
 Flight FlyToOrbit(const fs::path& data) {
     Flight flight;
-    fs::create_directories(data / "Rockets/Saves");
-    fs::copy_file(fs::path(ORVANTA_SOURCE_ASSETS) / "Rockets/Saves/Orbiter Two.build", data / "Rockets/Saves/Orbiter Two.build");
-    const auto launch = engine::test::RunCommand(std::string(ORVANTA_TOOL) + " launch \"Orbiter Two\" --data-dir " + data.string());
-    EXPECT_EQ(launch.exitCode, 0) << launch.output;
-    const fs::path script = fs::path(ORVANTA_SOURCE_ASSETS).parent_path() / "tests/e2e/scripts/orbit_flight.txt";
-    const auto run = engine::test::RunCommand("LC_ALL=en_US.UTF-8 " + std::string(ORVANTA_EXE) +
-                                              " --headless --fixed-dt 0.1 --seed 3 --frames 4000 --scene Launch --data-dir " +
-                                              data.string() + " --input-script " + script.string());
+    const auto run = engine::test::PlayOnPad(data, "Orbiter Two", "orbit_flight.txt", "--fixed-dt 0.1 --seed 3 --frames 4000");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     flight.output = run.output;
     const auto text = engine::ReadTextFile(data / "Worlds/DefaultWorld/World.info");
