@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/math/Color.h"
@@ -26,6 +27,8 @@
 #include "game/flight/PartGravity.h"
 #include "game/flight/RocketManagement.h"
 #include "game/flight/RocketSoundEffectManager.h"
+#include "game/flight/StagePlan.h"
+#include "game/locale/TranslationManager.h"
 #include "game/orbits/CelestialBody.h"
 #include "game/vehicle/Part.h"
 #include "game/vehicle/pipeManager.h"
@@ -166,6 +169,7 @@ void FlightDisplay::Update() {
             RocketController::ViewMode == RocketController::ViewModes::Rocket ? ShakeTarget(focused) : 0.0f;
     ShowReentryLight(focused ? focused->GetComponent<PartGravity>() : nullptr);
     ShowUnderwater();
+    ShowDeltaV(focused);
     if (!focused) {
         for (FuelIndicator* i : {&LiquidFuelInd, &SolidFuelInd, &RCSFuelInd}) SetActive(i->root.get(), false);
         SetActive(HeatInd.root.get(), false);
@@ -179,10 +183,36 @@ void FlightDisplay::Update() {
     StackGauges();
 }
 
+double FlightDisplay::DeltaVLeft(const engine::GameObject& vehicle) {
+    bool engined = false;
+    for (const engine::Transform* child : vehicle.transform().children())
+        engined = engined || child->gameObject().GetComponent<RocketEngine>() != nullptr;
+    if (!engined) return -1.0;
+    // The weight does not enter the delta-v: any gravity will do.
+    return PlanVehicleStages(vehicle.transform(), kStandardGravity).totalDeltaV;
+}
+
+void FlightDisplay::ShowDeltaV(const engine::GameObject* vehicle) {
+    engine::GameObject* root = DeltaVInd.root.get();
+    if (!vehicle || RocketController::ViewMode == RocketController::ViewModes::Map) {
+        SetActive(root, false);
+        deltaVDue_ = 0.0f;  // shown again at once when back
+        return;
+    }
+    deltaVDue_ -= engine::Time::deltaTime();
+    if (deltaVDue_ > 0.0f) return;
+    deltaVDue_ = kDeltaVPeriod;
+    const double dv = DeltaVLeft(*vehicle);
+    SetActive(root, dv >= 0.0);
+    if (engine::ui::Text* text = DeltaVInd.text.get(); text && dv >= 0.0)
+        text->setText(TranslationManager::TranslateText("display.deltavleft", "\u0394v left") + " " + std::to_string(std::lround(dv)) + " m/s");
+}
+
 void FlightDisplay::StackGauges() {
     constexpr float kRow = 32.0f;  // px from one shown gauge to the next
     float y = 0.0f;
-    for (engine::GameObject* g : {LiquidFuelInd.root.get(), SolidFuelInd.root.get(), RCSFuelInd.root.get(), HeatInd.root.get()}) {
+    for (engine::GameObject* g : {LiquidFuelInd.root.get(), SolidFuelInd.root.get(), RCSFuelInd.root.get(), HeatInd.root.get(),
+                                  DeltaVInd.root.get()}) {
         if (!g || !g->activeSelf()) continue;
         if (auto* r = g->GetComponent<engine::ui::RectTransform>()) r->setAnchoredPosition({0.0f, y});
         y -= kRow;
@@ -431,6 +461,12 @@ FlightDisplay& AddFlightDisplay(engine::World& world, engine::GameObject& canvas
         name->setFontSize(15);
         name->setAlignment(engine::ui::TextAnchor::MiddleLeft);
     }
+    // The delta-v left, a line of text under the shown gauges.
+    engine::GameObject& deltaV =
+        Box(world, "DeltaVInd", gauges.transform(), {1.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -128.0f}, {300.0f, 26.0f});
+    d.DeltaVInd.root = &deltaV;
+    d.DeltaVInd.text = &Words(deltaV, "", 18, engine::ui::TextAnchor::MiddleLeft);
+    deltaV.SetActive(false);
 
     engine::GameObject& panel = Box(world, "DockingUI", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -16.0f}, {320.0f, 64.0f});
     Fill(panel, kPanel);

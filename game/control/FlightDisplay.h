@@ -17,6 +17,10 @@
 // Target: a spacecraft (its distance shown, its marker on screen) or a planet (its name only).
 // When the target is more than about 37 degrees off the camera's axis an arrow at the screen's
 // middle points towards it, pushed out up to 400 pixels the further off it is.
+//
+// Delta-v left: under the gauges, the focused vehicle's remaining delta-v from its stage plan
+// (PlanVehicleStages, the stage panel's own figures), worked out again four times a second rather
+// than every frame; hidden in the map view and on a vehicle without an engine.
 #include <array>
 #include <string>
 
@@ -72,6 +76,11 @@ public:
 
     FuelIndicator LiquidFuelInd, SolidFuelInd, RCSFuelInd;
     HeatIndicator HeatInd;
+    struct DeltaVIndicator {
+        engine::Ref<engine::GameObject> root;
+        engine::Ref<engine::ui::Text> text;  // "Δv left 3120 m/s", as the stage panel writes it
+    };
+    DeltaVIndicator DeltaVInd;
     TargetPanel DockingUI;
     engine::Ref<RocketSoundEffectManager> rsem;
     engine::Ref<CameraShake> CameraShakeComponent;
@@ -91,6 +100,7 @@ public:
     // The re-entry light at its brightest, in the engine's light units (the sun shines at 1.1).
     static constexpr float kReentryLightMax = 1.2f;
     static constexpr const char* kHomePlanet = "Earth";  // the sea the underwater veil is for
+    static constexpr float kDeltaVPeriod = 0.25f;  // s between two plans of the delta-v left
 
     // Sum of contents and capacities of the tanks in use (not full), by propellant group.
     struct FuelGroups {
@@ -121,6 +131,9 @@ public:
     // The re-entry light's intensity at a speed relative to the planet (m/s) and depth in the air.
     static float ReentryLightIntensity(float speed, float at);
 
+    // The vehicle's remaining delta-v (m/s) by its stage plan; a negative value when it has no engine.
+    static double DeltaVLeft(const engine::GameObject& vehicle);
+
     // "532m" below a kilometre, "12Km" from there.
     static std::string DistanceText(float metres);
 
@@ -130,6 +143,7 @@ public:
 private:
     void ShowFuel(FuelIndicator& indicator, float fraction, float capacity, bool liquid);
     void ShowHeat(const engine::GameObject& vehicle);
+    void ShowDeltaV(const engine::GameObject* vehicle);
     void ShowReentryLight(const PartGravity* focused);
     void ShowUnderwater();
     // The shown gauges one under the other, without gaps for the hidden ones.
@@ -139,6 +153,8 @@ private:
     engine::Vector3 TargetPosition(const PartGravity& focused) const;
     engine::Camera* ViewCamera() const;
     float CanvasScale() const;
+
+    float deltaVDue_ = 0.0f;  // s until the delta-v left is planned again
 
     static inline const bool processStateTracked_ = engine::ProcessState::Track(targetBodyLocalPos);
 };

@@ -2,6 +2,7 @@
 // the explosions, the camera shake and the flight sounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -19,8 +20,10 @@
 #include "game/control/FlightDisplay.h"
 #include "game/control/FlightEffects.h"
 #include "game/flight/ControlState.h"
+#include "game/flight/EngineParts.h"
 #include "game/flight/PartBehaviours.h"
 #include "game/flight/RocketSoundEffectManager.h"
+#include "game/flight/StagePlan.h"
 #include "game/vehicle/Part.h"
 #include "game/vehicle/pipeManager.h"
 #include "game/world/HiddenSpacecraftsManager.h"
@@ -440,6 +443,56 @@ TEST(FlightSounds, RaisedVolumesDieAwayAndSoundsPauseAtSilenceAndStopUnderTimeWa
     s.f.Step();
     EXPECT_EQ(sounds.EngineSound[0]->volume(), 0.0f);
     EXPECT_FALSE(sounds.EngineSound[0]->isPlaying());
+}
+
+// The delta-v left reads the focused vehicle's own stage plan, follows a burn a quarter of a second
+// later at most, and goes in the map view and once the vehicle has no engine.
+TEST(DeltaVLeft, ReadsTheStagePlanFallsAfterABurnAndHidesInTheMapAndWithoutEngine) {
+    DisplayScene s;
+    auto expected = [&s] {
+        return "\u0394v left " + std::to_string(std::lround(PlanVehicleStages(s.root.transform(), kStandardGravity).totalDeltaV)) +
+               " m/s";
+    };
+    auto shownDeltaV = [&s] {
+        const std::string text = s.display.DeltaVInd.text->text();
+        return std::stod(text.substr(text.find("left ") + 5));
+    };
+    s.f.Step(2);
+    ASSERT_TRUE(s.Shown(s.display.DeltaVInd.root));
+    EXPECT_EQ(s.display.DeltaVInd.text->text(), expected());
+    const double atLaunch = shownDeltaV();
+    EXPECT_GT(atLaunch, 100.0);
+
+    // Fire the lowest engine, the first stage, at full throttle for a second.
+    RocketControllerState::SetThrottle(100.0f, true);
+    std::vector<engine::GameObject*> engines;
+    for (engine::Transform* child : s.root.transform().children())
+        if (child->gameObject().GetComponent<RocketEngine>()) engines.push_back(&child->gameObject());
+    ASSERT_FALSE(engines.empty());
+    engine::GameObject* lowest = *std::min_element(engines.begin(), engines.end(), [](auto* a, auto* b) {
+        return a->transform().localPosition().y < b->transform().localPosition().y;
+    });
+    lowest->GetComponent<Part>()->AdvanceState();
+    s.f.RunFor(1.0);
+    RocketControllerState::SetThrottle(0.0f, true);
+    s.f.RunFor(FlightDisplay::kDeltaVPeriod + 0.05);
+    EXPECT_EQ(s.display.DeltaVInd.text->text(), expected());
+    EXPECT_LT(shownDeltaV(), atLaunch - 1.0);
+
+    RocketControllerState::ViewMode = RocketControllerState::ViewModes::Map;
+    s.f.Step();
+    EXPECT_FALSE(s.Shown(s.display.DeltaVInd.root));
+    RocketControllerState::ViewMode = RocketControllerState::ViewModes::Rocket;
+    s.f.Step();
+    EXPECT_TRUE(s.Shown(s.display.DeltaVInd.root));
+
+    for (engine::GameObject* e : engines) {
+        e->SetActive(false);
+        e->transform().SetParent(nullptr, true);
+        s.f.world.Destroy(*e);
+    }
+    s.f.RunFor(FlightDisplay::kDeltaVPeriod + 0.05);
+    EXPECT_FALSE(s.Shown(s.display.DeltaVInd.root));
 }
 
 }  // namespace
