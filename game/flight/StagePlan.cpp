@@ -108,14 +108,18 @@ public:
         for (Planned& p : planned_) p.kept = true;
         Keep();
         plan.launchMass = Mass();
-        for (int number = 1;; ++number) {
-            const std::vector<size_t> members = NextStage();
-            if (members.empty()) break;
-            PlannedStage stage = Fire(members);
-            stage.number = number;
+        const auto add = [&plan](PlannedStage stage) {
+            stage.number = static_cast<int>(plan.stages.size()) + 1;
             plan.totalDeltaV += stage.deltaV;
             plan.totalBurnTime += stage.burnTime;
             plan.stages.push_back(std::move(stage));
+        };
+        // In flight, engines already lit burn first, as the stage they belong to.
+        if (Thrust() > 0) add(Burning());
+        for (;;) {
+            const std::vector<size_t> members = NextStage();
+            if (members.empty()) break;
+            add(Fire(members));
         }
         return plan;
     }
@@ -310,7 +314,24 @@ private:
         if (Separate()) Keep();
         for (Planned& p : planned_)
             if (p.engine && p.kept) p.lit = p.engine->SRB ? (p.lit || p.state == 1) : p.state == 1;
+        Burn(stage);
+        return stage;
+    }
 
+    // The engines lit before any stage is fired (a vehicle in flight), named after the first.
+    PlannedStage Burning() {
+        PlannedStage stage;
+        for (const Planned& p : planned_)
+            if (p.engine && p.kept && p.lit) {
+                if (stage.partCount == 0) stage.partName = p.name;
+                ++stage.partCount;
+            }
+        Burn(stage);
+        return stage;
+    }
+
+    // Burns the lit engines until none is fed: the stage's masses, delta-v, burn time and ratios.
+    void Burn(PlannedStage& stage) {
         stage.ignitionMass = Mass();
         double thrust = Thrust();
         stage.thrust = thrust;
@@ -350,7 +371,6 @@ private:
             stage.twrSurface = gravity_ > 0 ? stage.thrust / (stage.ignitionMass * gravity_) : 0.0;
             stage.twrVacuum = stage.thrust / (stage.ignitionMass * kStandardGravity);
         }
-        return stage;
     }
 
     double gravity_;

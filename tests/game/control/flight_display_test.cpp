@@ -463,7 +463,10 @@ TEST(DeltaVLeft, ReadsTheStagePlanFallsAfterABurnAndHidesInTheMapAndWithoutEngin
     const double atLaunch = shownDeltaV();
     EXPECT_GT(atLaunch, 100.0);
 
-    // Fire the lowest engine, the first stage, at full throttle for a second.
+    // Fire the lowest engine, the first stage, at full throttle for a second, once the flight
+    // driver runs.
+    for (int i = 0; i < 200 && !RocketManagement::safeForPhysics; ++i) s.f.Step();
+    ASSERT_TRUE(RocketManagement::safeForPhysics);
     RocketControllerState::SetThrottle(100.0f, true);
     std::vector<engine::GameObject*> engines;
     for (engine::Transform* child : s.root.transform().children())
@@ -472,12 +475,19 @@ TEST(DeltaVLeft, ReadsTheStagePlanFallsAfterABurnAndHidesInTheMapAndWithoutEngin
     engine::GameObject* lowest = *std::min_element(engines.begin(), engines.end(), [](auto* a, auto* b) {
         return a->transform().localPosition().y < b->transform().localPosition().y;
     });
+    const double massAtLaunch = PlanVehicleStages(s.root.transform(), kStandardGravity).launchMass;
     lowest->GetComponent<Part>()->AdvanceState();
     s.f.RunFor(1.0);
     RocketControllerState::SetThrottle(0.0f, true);
     s.f.RunFor(FlightDisplay::kDeltaVPeriod + 0.05);
     EXPECT_EQ(s.display.DeltaVInd.text->text(), expected());
-    EXPECT_LT(shownDeltaV(), atLaunch - 1.0);
+    // The still-lit engine counts with the fuel it has left: what the second of burning cost is
+    // the rocket equation's share of the propellant it used, at the engine's exhaust speed.
+    const double massNow = PlanVehicleStages(s.root.transform(), kStandardGravity).launchMass;
+    ASSERT_LT(massNow, massAtLaunch);
+    const double exhaustSpeed = 10.0 * lowest->GetComponent<RocketEngine>()->Efficiency;
+    const double spent = exhaustSpeed * std::log(massAtLaunch / massNow);
+    EXPECT_NEAR(shownDeltaV(), atLaunch - spent, 0.01 * spent + 1.0);
 
     RocketControllerState::ViewMode = RocketControllerState::ViewModes::Map;
     s.f.Step();
