@@ -40,6 +40,8 @@
 #include "game/flight/RocketManagement.h"
 #include "game/flight/StagingParts.h"
 #include "game/flight/Telemetry.h"
+#include "game/locale/CSVAsset.h"
+#include "game/locale/TranslationManager.h"
 #include "game/scenes/FlightSceneObjects.h"
 #include "game/surface/PlanetSurfaces.h"
 #include "game/vehicle/DesignRecord.h"
@@ -90,6 +92,8 @@ struct FlightScene {
     std::vector<std::string> messages;
 
     FlightScene() {
+        // The flight's read-outs speak English here, as the game would with that language.
+        TranslationManager::LoadTranslations(&AllLanguagesAsset(), "english");
         engine::GameObject& canvas = world.CreateGameObject("UI");
         objects = AddFlightSceneObjects(world, canvas);
         manager = &world.CreateGameObject("WorldManager").AddComponent<WorldManager>();
