@@ -115,6 +115,13 @@ const std::vector<ExampleDesign>& ExampleDesigns() {
                  const int tank = Below(r, separator, "Fuel Tank", 0.9f, 0.7f, kPaintWhite);
                  FirstStage(r, Below(r, tank, "Engine Small"), 1.6f, 1.8f, kPaintOrange, "Engine Large");
              }),
+        // A light probe under one canopy for drop tests from a few kilometres up: 140 kg under a full
+        // canopy comes down at about 6 m/s, where the 1.3 t capsule would still hit at 18 m/s.
+        Make("Return Probe",
+             [](Rows& r) {
+                 const int probe = Root(r, "Probe");
+                 Above(r, probe, "Parachute");
+             }),
     };
     return designs;
 }

@@ -40,7 +40,7 @@ struct ExampleDesign {
     std::vector<DesignRow> rows;
 };
 
-// Sky Hopper, Orbiter Two, Moon Lander, Docking Target, Docking Chaser, Mars Voyager.
+// Sky Hopper, Orbiter Two, Moon Lander, Docking Target, Docking Chaser, Mars Voyager, Return Probe.
 const std::vector<ExampleDesign>& ExampleDesigns();
 
 // Builds the rows into "Construction" (which should be empty), ids from 1 in row order, then

@@ -208,18 +208,21 @@ void PartGravity::OnCollisionEnter(const engine::Collision& collision) {
         DestroyThis("soil");
         return;
     }
-    if (ground) GroundContact();
+    if (ground) GroundContact(impact);
 }
 
 void PartGravity::OnCollisionStay(const engine::Collision& collision) {
     if (requestedDestroy || RocketManagement::SimulationTime != 1.0f) return;
-    if (OnGround(collision.gameObject.get())) GroundContact();
+    if (OnGround(collision.gameObject.get())) GroundContact(collision.relativeVelocity.magnitude());
 }
 
-void PartGravity::GroundContact() {
+void PartGravity::GroundContact(float touchdownSpeed) {
     if (hasNotLandedTimer > 150.0f && IsFocused()) {
         const engine::GameObject* planet = RocketManagement::NearestPlanet.get();
         const std::string name = planet ? planet->name() : std::string();
+        engine::Log::Info("PartGravity: \"" + gameObject().name() + "\" touched down at " + std::to_string(touchdownSpeed) +
+                          " m/s on " + name + " with " + std::to_string(transform().childCount()) +
+                          " parts: landed after a flight");
         RocketManagement::sceneHooks.FadeText2("mission.landed", "planets." + name + ".displayname");
         accomplishments->push_back("land_" + name);
     }

@@ -117,7 +117,7 @@ private:
     // The ground probes and the void below: run every frame while physics is on.
     void CollisionCheck();
     // Touching the ground at the normal rate of time: the landing message, once per flight above it.
-    void GroundContact();
+    void GroundContact(float touchdownSpeed);  // the speed against the ground, for the landing log
     bool Landed() const;
     // The crash effect of the flight controller at a scene position.
     void Explode(const engine::Vector3& at) const;

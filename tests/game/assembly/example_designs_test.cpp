@@ -14,7 +14,7 @@ namespace {
 using ExampleTables = AssemblyScene;
 
 TEST_F(ExampleTables, BuildTheShippedDesigns) {
-    ASSERT_EQ(ExampleDesigns().size(), 6u);
+    ASSERT_EQ(ExampleDesigns().size(), 7u);
     for (const ExampleDesign& example : ExampleDesigns()) {
         for (engine::GameObject* part : PartsInHall()) DestroyPart(*part);
         Step();
