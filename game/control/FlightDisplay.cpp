@@ -209,13 +209,24 @@ void FlightDisplay::ShowDeltaV(const engine::GameObject* vehicle) {
 }
 
 void FlightDisplay::StackGauges() {
-    constexpr float kRow = 32.0f;  // px from one shown gauge to the next
+    constexpr float kRow = 32.0f;       // px from one shown gauge to the next
+    constexpr float kPartName = 18.0f;  // px more under the heat gauge, for its part's name
+    constexpr float kUnderPanel = 12.0f;  // px between the read-outs' panel and the first gauge
+    const engine::GameObject* panel = ReadoutsPanel.get();
+    const auto* panelRect = panel ? panel->GetComponent<engine::ui::RectTransform>() : nullptr;
+    engine::GameObject* liquid = LiquidFuelInd.root.get();
+    auto* gauges = liquid && liquid->transform().parent()
+                       ? liquid->transform().parent()->gameObject().GetComponent<engine::ui::RectTransform>()
+                       : nullptr;
+    if (panelRect && gauges)
+        gauges->setAnchoredPosition({gauges->anchoredPosition().x,
+                                     panelRect->anchoredPosition().y - panelRect->sizeDelta().y - kUnderPanel});
     float y = 0.0f;
     for (engine::GameObject* g : {LiquidFuelInd.root.get(), SolidFuelInd.root.get(), RCSFuelInd.root.get(), HeatInd.root.get(),
                                   DeltaVInd.root.get()}) {
         if (!g || !g->activeSelf()) continue;
         if (auto* r = g->GetComponent<engine::ui::RectTransform>()) r->setAnchoredPosition({0.0f, y});
-        y -= kRow;
+        y -= kRow + (g == HeatInd.root.get() ? kPartName : 0.0f);
     }
 }
 

@@ -87,6 +87,8 @@ public:
     engine::Ref<engine::Camera> camera;  // the flight camera; the main camera when none
     engine::Ref<engine::Light> ReentryLight;
     engine::Ref<engine::GameObject> UnderwaterOverlay;  // the interface's first child
+    // The gauges hang under this panel (the telemetry's read-outs, top left), however tall it is.
+    engine::Ref<engine::GameObject> ReadoutsPanel;
 
     // The spacecraft target relative to the nearest planet's object, for the map camera.
     static inline engine::Vector3 targetBodyLocalPos;

@@ -1,10 +1,12 @@
 #include "game/flight/Telemetry.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/flight/ControlState.h"
 #include "game/flight/PartGravity.h"
@@ -19,6 +21,11 @@ namespace {
 float ApsisKm(double apsis, double radius) {
     const float km = engine::Mathf::Round((static_cast<float>(apsis) - static_cast<float>(radius)) / 100.0f) / 10.0f;
     return km > 0.0f ? km : 0.0f;
+}
+
+std::string Lowercase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
 }
 
 bool Valid(float km, float speed) { return km != 0.0f && std::isfinite(km) && !(speed < 3.0f); }
@@ -113,6 +120,20 @@ void Telemetry::HideReadouts() {
     SetActive(PeriapsisReadout, false);
     SetActive(IntersectionReadout, false);
     for (const auto* icon : {&SuborbitalIcon, &OrbitIcon, &EscapeIcon, &LandedIcon, &ParachuteIcon}) SetActive(*icon, false);
+    SetActive(StateReadout, false);
+    StackRows();
+}
+
+void Telemetry::StackRows() {
+    float y = kFirstStackedRow;
+    for (const auto* row : {&StateReadout, &PeriapsisReadout, &ApoapsisReadout, &IntersectionReadout}) {
+        engine::GameObject* o = row->get();
+        if (!o || !o->activeSelf()) continue;
+        if (auto* r = o->GetComponent<engine::ui::RectTransform>()) r->setAnchoredPosition({r->anchoredPosition().x, y});
+        y -= kRowHeight;
+    }
+    if (engine::GameObject* panel = Panel.get())
+        if (auto* r = panel->GetComponent<engine::ui::RectTransform>()) r->setSizeDelta({r->sizeDelta().x, 8.0f - y});
 }
 
 void Telemetry::Show(const Reading& r) {
@@ -132,10 +153,22 @@ void Telemetry::Show(const Reading& r) {
     SetActive(SuborbitalIcon, r.icon == StateIcon::Suborbital);
     SetActive(OrbitIcon, r.icon == StateIcon::Orbit);
     SetActive(EscapeIcon, r.icon == StateIcon::Escape);
+    SetActive(StateReadout, r.icon != StateIcon::Hidden);
+    if (engine::ui::Text* t = StateText.get(); t && r.icon != StateIcon::Hidden) {
+        const engine::GameObject* planet = RocketManagement::NearestPlanet.get();
+        const std::string shown = r.state + "/" + (planet ? planet->name() : "");
+        if (shown != shownState_) {  // looked up only when the state or the body changes
+            shownState_ = shown;
+            std::string words = RocketManagement::sceneHooks.Text("spacecraft.state." + Lowercase(r.state));
+            if (planet) words += " " + RocketManagement::sceneHooks.Text("planets." + planet->name() + ".displayname");
+            t->setText(words);
+        }
+    }
     SetActive(IntersectionReadout, !r.intersection.empty());
     if (!r.intersection.empty())
         if (engine::ui::Text* t = IntersectionText.get())
             t->setText("--> " + RocketManagement::sceneHooks.Text("planets." + r.intersection + ".displayname"));
+    StackRows();
 }
 
 void Telemetry::FixedUpdate() {

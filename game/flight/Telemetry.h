@@ -62,6 +62,14 @@ public:
     engine::Ref<engine::GameObject> IntersectionReadout;
     engine::Ref<engine::ui::Text> IntersectionText;
     engine::Ref<engine::GameObject> SuborbitalIcon, OrbitIcon, EscapeIcon, LandedIcon, ParachuteIcon;
+    // The row of the state icon, with the state in words and the body ("Orbiting Earth").
+    engine::Ref<engine::GameObject> StateReadout;
+    engine::Ref<engine::ui::Text> StateText;
+    // The panel behind the read-outs: the rows below the altitude are stacked without gaps, and the
+    // panel ends under the last one shown.
+    engine::Ref<engine::GameObject> Panel;
+    static constexpr float kRowHeight = 32.0f;   // px from one read-out row to the next
+    static constexpr float kFirstStackedRow = -72.0f;  // px from the panel's top: the state row
 
     Reading last;  // the latest reading of the focused vehicle
 
@@ -72,6 +80,9 @@ private:
     const PartGravity* DockingTarget(const PartGravity& focused) const;
     void Show(const Reading& reading);
     void HideReadouts();
+    void StackRows();
+
+    std::string shownState_;  // the state and body the state row's words were made for
 };
 
 }  // namespace orvanta

@@ -30,6 +30,7 @@
 #include "game/flight/Telemetry.h"
 #include "game/orbits/PlanetManager.h"
 #include "game/surface/PlanetSurfaces.h"
+#include "game/ui/GamePictures.h"
 #include "game/vehicle/Part.h"
 #include "game/vehicle/DesignRecord.h"
 #include "game/world/HiddenSpacecraftsManager.h"
@@ -38,6 +39,9 @@
 
 namespace orvanta {
 namespace {
+
+// The captions' and the quieter icons' colour.
+const engine::Color kQuiet(0.62f, 0.70f, 0.82f, 1.0f);
 
 engine::GameObject& Element(engine::World& world, const std::string& name, engine::GameObject& parent, float x, float y,
                             float width, float height) {
@@ -64,8 +68,19 @@ void Caption(engine::World& world, const char* key, const char* english, engine:
     engine::ui::Text& caption = Label(world, key, parent, x, y, 114.0f);
     caption.setText(english);
     caption.setFontSize(17);
-    caption.setColor(engine::Color(0.62f, 0.70f, 0.82f, 1.0f));
+    caption.setColor(kQuiet);
     caption.gameObject().setTag("TranslatableText");
+}
+
+// A 24-pixel icon of the read-outs, tinted.
+engine::GameObject& Icon(engine::World& world, const std::string& name, engine::GameObject& parent, float x, float y,
+                         const engine::Sprite& sprite, const engine::Color& tint) {
+    engine::GameObject& icon = Element(world, name, parent, x + 2.0f, y - 2.0f, 24.0f, 24.0f);
+    auto& image = icon.AddComponent<engine::ui::Image>();
+    image.setSprite(sprite);
+    image.setColor(tint);
+    image.setRaycastTarget(false);
+    return icon;
 }
 
 }  // namespace
@@ -102,43 +117,54 @@ FlightSceneObjects AddFlightSceneObjects(engine::World& world, engine::GameObjec
     // The shock cone of supersonic flight, shown and shaped by the focused vehicle's body.
     Aerodynamics::AddMachCone(world);
 
-    // The read-outs, top left, on a dark panel: speed, altitude with its unit and icons, the
-    // apsides, the state and the body the path meets; each named by a translated caption.
+    // The read-outs, top left, on a dark panel: speed, altitude with its unit and what it counts
+    // from, the state with its icon, the apsides and the body the path meets; each named by a
+    // translated caption. The rows under the altitude stack up as they are shown.
     engine::GameObject& panel = Element(world, "Telemetry", canvas, 16.0f, -16.0f, 300.0f, 206.0f);
     panel.AddComponent<engine::ui::Image>().setColor(engine::Color(0.05f, 0.08f, 0.15f, 0.72f));
     objects.readouts = &panel;
     Telemetry& t = *objects.telemetry;
+    t.Panel = &panel;
     Caption(world, "flight.speed", "Speed", panel, 12.0f, -8.0f);
     t.Speed = &Label(world, "Speed", panel, 130.0f, -8.0f, 100.0f);
     Label(world, "SpeedUnit", panel, 234.0f, -8.0f, 60.0f).setText("m/s");
     Caption(world, "flight.altitude", "Altitude", panel, 12.0f, -40.0f);
     engine::GameObject& altitude = Element(world, "AltitudeBlock", panel, 130.0f, -40.0f, 170.0f, 28.0f);
     t.Altitude = &Label(world, "Altitude", altitude, 0.0f, 0.0f, 100.0f);
-    t.AltitudeUnit = &Label(world, "AltitudeUnit", altitude, 104.0f, 0.0f, 40.0f);
-    t.SeaLevelIcon = &Element(world, "SeaLevelIcon", altitude, 140.0f, 0.0f, 28.0f, 28.0f);
-    t.GroundIcon = &Element(world, "GroundIcon", altitude, 140.0f, 0.0f, 28.0f, 28.0f);
-    engine::GameObject& stats = Element(world, "OrbitStats", panel, 12.0f, -72.0f, 288.0f, 128.0f);
+    t.AltitudeUnit = &Label(world, "AltitudeUnit", altitude, 104.0f, 0.0f, 36.0f);
+    t.SeaLevelIcon = &Icon(world, "SeaLevelIcon", altitude, 142.0f, -2.0f, AltitudeReferenceSprite(AltitudeReference::SeaLevel),
+                           kQuiet);
+    t.GroundIcon =
+        &Icon(world, "GroundIcon", altitude, 142.0f, -2.0f, AltitudeReferenceSprite(AltitudeReference::Ground), kQuiet);
+    engine::GameObject& stats = Element(world, "OrbitStats", panel, 12.0f, 0.0f, 288.0f, 0.0f);
+    engine::GameObject& state = Element(world, "StateRow", stats, 0.0f, Telemetry::kFirstStackedRow, 288.0f, 28.0f);
+    t.StateReadout = &state;
+    t.SuborbitalIcon = &Icon(world, "SuborbitalIcon", state, 0.0f, 0.0f, StateIconSprite(FlightStateIcon::Suborbit),
+                             engine::Color(1.0f, 0.72f, 0.3f, 1.0f));
+    t.OrbitIcon = &Icon(world, "OrbitIcon", state, 0.0f, 0.0f, StateIconSprite(FlightStateIcon::Orbit),
+                        engine::Color(0.45f, 0.9f, 0.55f, 1.0f));
+    t.EscapeIcon = &Icon(world, "EscapeIcon", state, 0.0f, 0.0f, StateIconSprite(FlightStateIcon::Escape),
+                         engine::Color(0.95f, 0.5f, 0.9f, 1.0f));
+    t.LandedIcon = &Icon(world, "LandedIcon", state, 0.0f, 0.0f, StateIconSprite(FlightStateIcon::Landed),
+                         engine::Color(0.8f, 0.85f, 0.95f, 1.0f));
+    t.ParachuteIcon = &Icon(world, "ParachuteIcon", state, 0.0f, 0.0f, StateIconSprite(FlightStateIcon::Parachute),
+                            engine::Color(1.0f, 0.95f, 0.85f, 1.0f));
+    t.StateText = &Label(world, "StateText", state, 36.0f, 0.0f, 252.0f);
     engine::GameObject& periapsis = Element(world, "Periapsis", stats, 0.0f, 0.0f, 288.0f, 28.0f);
     t.PeriapsisReadout = &periapsis;
     t.PeriapsisText = &Label(world, "PeriapsisText", periapsis, 118.0f, 0.0f, 160.0f);
     Caption(world, "flight.periapsis", "Periapsis", periapsis, 0.0f, 0.0f);
-    engine::GameObject& icons = Element(world, "StateIcon", stats, 0.0f, -32.0f, 28.0f, 28.0f);
-    t.SuborbitalIcon = &Element(world, "SuborbitalIcon", icons, 0.0f, 0.0f, 28.0f, 28.0f);
-    t.OrbitIcon = &Element(world, "OrbitIcon", icons, 0.0f, 0.0f, 28.0f, 28.0f);
-    t.EscapeIcon = &Element(world, "EscapeIcon", icons, 0.0f, 0.0f, 28.0f, 28.0f);
-    t.LandedIcon = &Element(world, "LandedIcon", icons, 0.0f, 0.0f, 28.0f, 28.0f);
-    t.ParachuteIcon = &Element(world, "ParachuteIcon", icons, 0.0f, 0.0f, 28.0f, 28.0f);
-    engine::GameObject& apoapsis = Element(world, "Apoapsis", stats, 0.0f, -64.0f, 288.0f, 28.0f);
+    engine::GameObject& apoapsis = Element(world, "Apoapsis", stats, 0.0f, 0.0f, 288.0f, 28.0f);
     t.ApoapsisReadout = &apoapsis;
     t.ApoapsisText = &Label(world, "ApoapsisText", apoapsis, 118.0f, 0.0f, 160.0f);
     Caption(world, "flight.apoapsis", "Apoapsis", apoapsis, 0.0f, 0.0f);
-    engine::GameObject& intersection = Element(world, "Intersection", stats, 0.0f, -96.0f, 288.0f, 28.0f);
+    engine::GameObject& intersection = Element(world, "Intersection", stats, 0.0f, 0.0f, 288.0f, 28.0f);
     t.IntersectionReadout = &intersection;
     t.IntersectionText = &Label(world, "IntersectionText", intersection, 0.0f, 0.0f, 280.0f);
     intersection.SetActive(false);
 
     // The gauges, the target panel, the effects and the sounds of the flight.
-    AddFlightDisplay(world, canvas, objects.camera);
+    AddFlightDisplay(world, canvas, objects.camera).ReadoutsPanel = &panel;
     objects.map = AddMapView(world, canvas, objects.camera, objects.hidden);
     return objects;
 }

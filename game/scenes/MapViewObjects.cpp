@@ -88,7 +88,7 @@ GameObject& ApsisIndicator(engine::World& world, const std::string& name, GameOb
     return o;
 }
 
-// A switch in the lower-right corner with its label to the left.
+// A switch at the right edge, above the flight controls' yaw and roll buttons, with its label to the left.
 engine::ui::Toggle& Switch(engine::World& world, const std::string& name, GameObject& parent, const char* key,
                            const std::string& fallback, float y) {
     engine::ui::Toggle& toggle = menu::MakeToggle(world, name, parent.transform(), {1.0f, 0.0f}, {-24.0f, y});
@@ -164,10 +164,10 @@ MapViewObjects AddMapView(engine::World& world, engine::GameObject& canvas, engi
     GameObject& periapsis = ApsisIndicator(world, "PeriapsisIndicator", interface, "flight.periapsis", "Periapsis", kPeriapsis);
     GameObject& apoapsis = ApsisIndicator(world, "ApoapsisIndicator", interface, "flight.apoapsis", "Apoapsis", kApoapsis);
     engine::ui::Toggle& others = Switch(world, "OtherSpacecraftToggle", interface, "map.otherspacecraft",
-                                        "Other spacecraft", 88.0f);
+                                        "Other spacecraft", 248.0f);
     others.setIsOn(true);
     engine::ui::Toggle& follow = Switch(world, "FocusOnTargetToggle", interface, "map.focusontarget",
-                                        "Follow the target", 32.0f);
+                                        "Follow the target", 192.0f);
     follow.SetIsOnWithoutNotify(false);  // the camera follows the vehicle until asked
 
     MapGenerator& generator = mapPlanets->AddComponent<MapGenerator>();

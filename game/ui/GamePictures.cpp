@@ -75,8 +75,30 @@ engine::Sprite MakeStateIcon(FlightStateIcon state) {
                 const float flag = std::max({x - 48.0f, 24.0f - x, y - 56.0f, 40.0f - y, (y - 48.0f) - (48.0f - x) * 0.33f});
                 return std::min({Segment(x, y, 4, 10, 60, 10) - 2.5f, Segment(x, y, 22, 10, 22, 58) - 2.5f, flag});
             });
+        case FlightStateIcon::Parachute:
+            return Icon([](float x, float y) {
+                // A dome on its lines above a small capsule.
+                const float dome = std::max(Disc(x, y, 32, 36, 24), 36.0f - y);
+                return std::min({dome, Segment(x, y, 9, 36, 29, 14) - 1.5f, Segment(x, y, 55, 36, 35, 14) - 1.5f,
+                                 Segment(x, y, 32, 36, 32, 14) - 1.5f, Disc(x, y, 32, 10, 6)});
+            });
     }
     return {};
+}
+
+engine::Sprite MakeAltitudeIcon(AltitudeReference reference) {
+    if (reference == AltitudeReference::SeaLevel)
+        return Icon([](float x, float y) {
+            // Two rolling waves.
+            auto wave = [x, y](float base) { return std::fabs(y - (base + 5.0f * std::sin(x * 0.2f))) - 2.5f; };
+            return std::min(wave(22.0f), wave(40.0f));
+        });
+    return Icon([](float x, float y) {
+        // Two peaks standing on the ground line.
+        const float big = std::max(y - 52.0f + std::fabs(x - 26.0f) * 1.6f, 8.0f - y);
+        const float small = std::max(y - 36.0f + std::fabs(x - 46.0f) * 1.4f, 8.0f - y);
+        return std::min({big, small, Segment(x, y, 4, 8, 60, 8) - 2.5f});
+    });
 }
 
 // A dark sky with a horizon band: the backdrop of the loss pictures.
@@ -170,8 +192,14 @@ engine::Sprite MakeLoadingArt(int variant) {
 
 const engine::Sprite& StateIconSprite(FlightStateIcon state) {
     static const engine::Sprite icons[] = {MakeStateIcon(FlightStateIcon::Suborbit), MakeStateIcon(FlightStateIcon::Orbit),
-                                           MakeStateIcon(FlightStateIcon::Escape), MakeStateIcon(FlightStateIcon::Landed)};
+                                           MakeStateIcon(FlightStateIcon::Escape), MakeStateIcon(FlightStateIcon::Landed),
+                                           MakeStateIcon(FlightStateIcon::Parachute)};
     return icons[static_cast<int>(state)];
+}
+
+const engine::Sprite& AltitudeReferenceSprite(AltitudeReference reference) {
+    static const engine::Sprite icons[] = {MakeAltitudeIcon(AltitudeReference::SeaLevel), MakeAltitudeIcon(AltitudeReference::Ground)};
+    return icons[static_cast<int>(reference)];
 }
 
 const engine::Sprite& LossPictureSprite(LossPicture kind) {

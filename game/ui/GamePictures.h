@@ -7,9 +7,15 @@
 
 namespace orvanta {
 
-enum class FlightStateIcon { Suborbit, Orbit, Escape, Landed };
+// A spacecraft's flight state; Parachute: coming down under an open canopy.
+enum class FlightStateIcon { Suborbit, Orbit, Escape, Landed, Parachute };
 // A white icon on a transparent background, 64 pixels square (coloured by its image).
 const engine::Sprite& StateIconSprite(FlightStateIcon state);
+
+// What the altitude read-out counts from: the sea (no ground below) or the ground under the vehicle.
+enum class AltitudeReference { SeaLevel, Ground };
+// A white icon like the state icons.
+const engine::Sprite& AltitudeReferenceSprite(AltitudeReference reference);
 
 enum class LossPicture { Boom, Splash, Overheat, Void };
 // A coloured picture, 384 x 216.

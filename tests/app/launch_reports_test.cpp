@@ -25,36 +25,15 @@
 #include "game/world/CallLaunch.h"
 #include "game/world/CallScene.h"
 #include "game/world/RocketGenerator.h"
-#include "tests/support/TempDir.h"
+#include "tests/app/LaunchedGame.h"
 
 namespace orvanta {
 namespace {
 
 namespace fs = std::filesystem;
 
-class LaunchReports : public ::testing::Test {
+class LaunchReports : public LaunchedGame {
 protected:
-    LaunchReports() {
-        WireGameLayers();
-        engine::Paths::SetDataRoot(data);
-        fs::create_directories(data / "Rockets" / "Saves");
-        fs::copy_file(fs::path(ORVANTA_SOURCE_ASSETS) / "Rockets" / "Saves" / "Sky Hopper.build",
-                      data / "Rockets" / "Saves" / "Sky Hopper.build");
-        RegisterScenes(world.scenes());
-        world.scenes().LoadScene("Planner");
-        Step();
-        RocketGenerator::rocketName = "Sky Hopper";
-        RocketGenerator::rocketIsPersistent = false;
-        RocketGenerator::launchLocationName = "Kourou";
-        EXPECT_TRUE(CallLaunch::launchStep.generate().ok());
-        world.scenes().LoadScene("Launch");
-        // The scene opens, and the flight driver starts 2 s later.
-        Step(110);
-    }
-
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.Step(0.02);
-    }
     std::vector<TemplateWindow*> Windows() {
         std::vector<TemplateWindow*> open;
         if (engine::GameObject* windows = world.Find("GameWindows"))
@@ -68,11 +47,6 @@ protected:
         EXPECT_TRUE(text.ok());
         return text.ok() ? engine::ParseJson(text.value(), "World.info").value() : engine::Json();
     }
-
-    engine::test::TempDir dir;
-    fs::path data = dir / "Orvanta";
-    engine::World world;
-    engine::PhysicsWorld physics{world};
 };
 
 TEST_F(LaunchReports, EndingTheFlightAfterLandingFromThePauseMenuShowsTheReportAndGroundControlOpensThePlanner) {
