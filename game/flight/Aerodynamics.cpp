@@ -201,7 +201,8 @@ void Aerodynamics::UpdateMachCone(PartGravity& vehicle) {
     if (!cone || !vehicle.IsFocused()) return;
     const engine::Vector3 v = vehicle.totalVelocity.toVector3();
     const float speed = v.magnitude();
-    const bool shown = speed > kSpeedOfSound;
+    // A shock needs air: above the atmosphere (AT 0) a fast vehicle makes none.
+    const bool shown = speed > kSpeedOfSound && vehicle.AT > 0.0f;
     cone->setEnabled(shown);
     if (!shown) return;
     const float a = std::tan(std::asin(kSpeedOfSound / speed));

@@ -255,18 +255,20 @@ TEST(FastFlight, TheSonicBoomSoundsOnceAtTheSpeedOfSound) {
     EXPECT_EQ(330 + firstStep, 339) << "the first step within 5 m/s of 343";
 }
 
-TEST(FastFlight, TheMachConeShowsAboveTheSpeedOfSoundAndOpensWithIt) {
+TEST(FastFlight, TheMachConeShowsAboveTheSpeedOfSoundInTheAirAndOpensWithIt) {
     Air a;
     engine::Renderer* cone = a.body().SonicBoom.get();
     ASSERT_TRUE(cone);
     struct Case {
         float speed;
+        float at;  // 0: above the air
         bool shown;
     };
-    for (const Case c : {Case{342.0f, false}, Case{344.0f, true}, Case{686.0f, true}, Case{100.0f, false}}) {
-        a.Place(10000.0, {0.0f, c.speed, 0.0f}, 0.5f);
+    for (const Case c : {Case{342.0f, 0.5f, false}, Case{344.0f, 0.5f, true}, Case{686.0f, 0.5f, true},
+                         Case{100.0f, 0.5f, false}, Case{2200.0f, 0.0f, false}, Case{2200.0f, 0.01f, true}}) {
+        a.Place(10000.0, {0.0f, c.speed, 0.0f}, c.at);
         Aerodynamics::UpdateMachCone(a.body());
-        EXPECT_EQ(cone->enabled(), c.shown) << c.speed;
+        EXPECT_EQ(cone->enabled(), c.shown) << c.speed << " m/s at AT " << c.at;
         if (c.speed == 686.0f) {
             // Twice the speed of sound: the cone's half-angle is 30 degrees.
             const float t = std::tan(static_cast<float>(kPi) / 6.0f);
