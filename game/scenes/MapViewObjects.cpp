@@ -118,13 +118,13 @@ MapViewObjects AddMapView(engine::World& world, engine::GameObject& canvas, engi
     GameObject* mapPlanets = world.Find(kMapPlanetsName);
     if (!mapPlanets) mapPlanets = &world.CreateGameObject(kMapPlanetsName);
     objects.mapPlanets = mapPlanets;
-    // The markers' spheres are drawn flat in their bodies' colours: the map has no sunlight.
+    // The markers' spheres are shaded as globes in their bodies' colours (the map has no sunlight).
     for (engine::Transform* marker : mapPlanets->transform().children()) {
         marker->gameObject().setLayer(kMapLayer);
         for (engine::Transform* icon : marker->children()) {
             icon->gameObject().setLayer(kMapLayer);
             if (auto* renderer = icon->gameObject().GetComponent<engine::MeshRenderer>())
-                renderer->setSharedMaterial(engine::Material::Create("Unlit", renderer->material().color()));
+                renderer->setSharedMaterial(engine::Material::Create("MapBody", renderer->material().color()));
         }
     }
     if (flightCamera) flightCamera->cullingMask &= ~(1u << kMapLayer);
