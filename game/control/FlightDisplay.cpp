@@ -479,13 +479,17 @@ FlightDisplay& AddFlightDisplay(engine::World& world, engine::GameObject& canvas
     d.DeltaVInd.text = &Words(deltaV, "", 18, engine::ui::TextAnchor::MiddleLeft);
     deltaV.SetActive(false);
 
-    engine::GameObject& panel = Box(world, "DockingUI", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -16.0f}, {320.0f, 64.0f});
-    Fill(panel, kPanel);
+    // The target's read-out hangs under the flight controls' target panel (top centre, which
+    // already names the target and offers to take control of it): only the distance to a
+    // spacecraft shows, on its own plate; the name is kept, unshown, for the arrow's logic.
+    engine::GameObject& panel = Box(world, "TargetReadout", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -182.0f}, {180.0f, 34.0f});
     d.DockingUI.root = &panel;
-    d.DockingUI.name = &Words(Box(world, "TargetName", panel.transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -4.0f}, {300.0f, 28.0f}),
-                              "", 20, engine::ui::TextAnchor::MiddleCenter);
+    engine::GameObject& name = Box(world, "TargetName", panel.transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {180.0f, 34.0f});
+    d.DockingUI.name = &Words(name, "", 20, engine::ui::TextAnchor::MiddleCenter);
+    name.SetActive(false);
     engine::GameObject& distance =
-        Box(world, "Distance", panel.transform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 4.0f}, {300.0f, 26.0f});
+        Box(world, "Distance", panel.transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {180.0f, 34.0f});
+    Fill(distance, kPanel);
     d.DockingUI.distance = &distance;
     d.DockingUI.distanceText = &Words(distance, "", 18, engine::ui::TextAnchor::MiddleCenter);
     panel.SetActive(false);

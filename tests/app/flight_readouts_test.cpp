@@ -1,8 +1,9 @@
-// The read-outs at the upper left of "Launch", on the real scene: the rows under the altitude stack
-// without gaps, the panel ends under the last one, the gauges hang under the panel, and no two
-// texts of the read-outs and gauges cover each other.
+// The flight interface of "Launch", on the real scene: the read-outs' rows under the altitude stack
+// without gaps, the panel ends under the last one, the gauges hang under the panel, and with a
+// target chosen no text of the interface covers another or lies under another control's plate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,9 +11,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/control/FlightDisplay.h"
+#include "game/control/RocketController.h"
 #include "game/flight/RocketManagement.h"
 #include "game/vehicle/Part.h"
 #include "tests/app/LaunchedGame.h"
@@ -32,6 +36,20 @@ void CollectTexts(const engine::GameObject& root, std::vector<const engine::ui::
         if (Shown(text->gameObject()) && !text->text().empty()) out.push_back(text);
 }
 
+// Where a text's letters are on the screen: its box narrowed to the text's own size, placed by
+// its alignment (screen pixels, y up).
+engine::Rect Ink(const engine::ui::Text& text) {
+    const engine::Rect box = text.rectTransform().screenRect();
+    const float units = text.rectTransform().rect().width;
+    const float scale = units > 0.0f ? box.width / units : 1.0f;
+    const float w = std::min(box.width, text.preferredWidth() * scale);
+    const float h = std::min(box.height, text.preferredHeight() * scale);
+    const int column = static_cast<int>(text.alignment()) % 3, row = static_cast<int>(text.alignment()) / 3;
+    const float x = box.x + (box.width - w) * static_cast<float>(column) / 2.0f;
+    const float y = row == 0 ? box.y + box.height - h : row == 1 ? box.y + (box.height - h) / 2.0f : box.y;
+    return engine::Rect(x, y, w, h);
+}
+
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {
     return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
 }
@@ -45,7 +63,7 @@ protected:
     }
 };
 
-TEST_F(FlightReadouts, RowsStackUnderTheAltitudeTheGaugesHangUnderThePanelAndNoTextsCoverEachOther) {
+TEST_F(FlightReadouts, RowsStackTheGaugesHangUnderThePanelAndNoTextIsCoveredOrHidden) {
     ASSERT_NE(RocketManagement::RocketFocused.get(), nullptr);
     engine::GameObject* panel = world.Find("Telemetry");
     engine::GameObject* gauges = world.Find("Gauges");
@@ -67,17 +85,41 @@ TEST_F(FlightReadouts, RowsStackUnderTheAltitudeTheGaugesHangUnderThePanelAndNoT
     EXPECT_LE(panelRect.yMin(), stateRow.yMin());
     EXPECT_NEAR(panelRect.yMin() - ScreenRect("Gauges").yMax(), 12.0f, 1.0f);
 
+    // A target chosen: its panel and read-out join the top centre.
+    RocketController::SetDockingTarget(RocketController::kPlanetTarget, "Moon");
+    Step(5);
+
     std::vector<const engine::ui::Text*> texts;
-    CollectTexts(*panel, texts);
-    CollectTexts(*gauges, texts);
-    ASSERT_GE(texts.size(), 8u);
+    CollectTexts(world.FindObjectOfType<engine::ui::Canvas>()->gameObject(), texts);
+    ASSERT_GE(texts.size(), 20u);
     bool heatNamed = false;
     for (const engine::ui::Text* t : texts) heatNamed = heatNamed || t->gameObject().name() == "Percent";
     EXPECT_TRUE(heatNamed) << "the heat gauge did not show";
     for (size_t i = 0; i < texts.size(); ++i)
         for (size_t j = i + 1; j < texts.size(); ++j)
-            EXPECT_FALSE(Overlap(texts[i]->rectTransform().screenRect(), texts[j]->rectTransform().screenRect()))
+            EXPECT_FALSE(Overlap(Ink(*texts[i]), Ink(*texts[j])))
                 << "\"" << texts[i]->text() << "\" covers \"" << texts[j]->text() << "\"";
+
+    // Nor does a plate drawn later hide a text of another control: every shown graphic in drawing
+    // order, a text checked against the images that come after it and are not its own backdrop.
+    std::vector<const engine::ui::Graphic*> drawn;
+    for (const engine::ui::Graphic* g : world.FindObjectOfType<engine::ui::Canvas>()->gameObject().GetComponentsInChildren<engine::ui::Graphic>())
+        if (Shown(g->gameObject()) && g->color().a > 0.0f) drawn.push_back(g);
+    auto inside = [](const engine::GameObject& child, const engine::GameObject& parent) {
+        for (const engine::Transform* t = &child.transform(); t; t = t->parent())
+            if (&t->gameObject() == &parent) return true;
+        return false;
+    };
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const auto* text = dynamic_cast<const engine::ui::Text*>(drawn[i]);
+        if (!text || text->text().empty()) continue;
+        for (size_t j = i + 1; j < drawn.size(); ++j) {
+            const auto* plate = dynamic_cast<const engine::ui::Image*>(drawn[j]);
+            if (!plate || inside(text->gameObject(), plate->gameObject()) || inside(plate->gameObject(), text->gameObject())) continue;
+            EXPECT_FALSE(Overlap(Ink(*text), plate->rectTransform().screenRect()))
+                << "\"" << plate->gameObject().name() << "\" hides \"" << text->text() << "\"";
+        }
+    }
 }
 
 }  // namespace
