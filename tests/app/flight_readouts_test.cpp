@@ -61,6 +61,35 @@ protected:
         EXPECT_NE(o, nullptr) << name;
         return o ? o->GetComponent<engine::ui::RectTransform>()->screenRect() : engine::Rect();
     }
+    // No two texts overlap, and no image drawn after a text hides it unless it is the text's own
+    // backdrop (an ancestor) or inside it.
+    void ExpectNothingCovered(const std::vector<const engine::ui::Text*>& texts) {
+        for (size_t i = 0; i < texts.size(); ++i)
+            for (size_t j = i + 1; j < texts.size(); ++j)
+                EXPECT_FALSE(Overlap(Ink(*texts[i]), Ink(*texts[j])))
+                    << "\"" << texts[i]->text() << "\" covers \"" << texts[j]->text() << "\"";
+
+        // Nor does a plate drawn later hide a text of another control: every shown graphic in drawing
+        // order, a text checked against the images that come after it and are not its own backdrop.
+        std::vector<const engine::ui::Graphic*> drawn;
+        for (const engine::ui::Graphic* g : world.FindObjectOfType<engine::ui::Canvas>()->gameObject().GetComponentsInChildren<engine::ui::Graphic>())
+            if (Shown(g->gameObject()) && g->color().a > 0.0f) drawn.push_back(g);
+        auto inside = [](const engine::GameObject& child, const engine::GameObject& parent) {
+            for (const engine::Transform* t = &child.transform(); t; t = t->parent())
+                if (&t->gameObject() == &parent) return true;
+            return false;
+        };
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            const auto* text = dynamic_cast<const engine::ui::Text*>(drawn[i]);
+            if (!text || text->text().empty()) continue;
+            for (size_t j = i + 1; j < drawn.size(); ++j) {
+                const auto* plate = dynamic_cast<const engine::ui::Image*>(drawn[j]);
+                if (!plate || inside(text->gameObject(), plate->gameObject()) || inside(plate->gameObject(), text->gameObject())) continue;
+                EXPECT_FALSE(Overlap(Ink(*text), plate->rectTransform().screenRect()))
+                    << "\"" << plate->gameObject().name() << "\" hides \"" << text->text() << "\"";
+            }
+        }
+    }
 };
 
 TEST_F(FlightReadouts, RowsStackTheGaugesHangUnderThePanelAndNoTextIsCoveredOrHidden) {
@@ -95,31 +124,16 @@ TEST_F(FlightReadouts, RowsStackTheGaugesHangUnderThePanelAndNoTextIsCoveredOrHi
     bool heatNamed = false;
     for (const engine::ui::Text* t : texts) heatNamed = heatNamed || t->gameObject().name() == "Percent";
     EXPECT_TRUE(heatNamed) << "the heat gauge did not show";
-    for (size_t i = 0; i < texts.size(); ++i)
-        for (size_t j = i + 1; j < texts.size(); ++j)
-            EXPECT_FALSE(Overlap(Ink(*texts[i]), Ink(*texts[j])))
-                << "\"" << texts[i]->text() << "\" covers \"" << texts[j]->text() << "\"";
+    ExpectNothingCovered(texts);
 
-    // Nor does a plate drawn later hide a text of another control: every shown graphic in drawing
-    // order, a text checked against the images that come after it and are not its own backdrop.
-    std::vector<const engine::ui::Graphic*> drawn;
-    for (const engine::ui::Graphic* g : world.FindObjectOfType<engine::ui::Canvas>()->gameObject().GetComponentsInChildren<engine::ui::Graphic>())
-        if (Shown(g->gameObject()) && g->color().a > 0.0f) drawn.push_back(g);
-    auto inside = [](const engine::GameObject& child, const engine::GameObject& parent) {
-        for (const engine::Transform* t = &child.transform(); t; t = t->parent())
-            if (&t->gameObject() == &parent) return true;
-        return false;
-    };
-    for (size_t i = 0; i < drawn.size(); ++i) {
-        const auto* text = dynamic_cast<const engine::ui::Text*>(drawn[i]);
-        if (!text || text->text().empty()) continue;
-        for (size_t j = i + 1; j < drawn.size(); ++j) {
-            const auto* plate = dynamic_cast<const engine::ui::Image*>(drawn[j]);
-            if (!plate || inside(text->gameObject(), plate->gameObject()) || inside(plate->gameObject(), text->gameObject())) continue;
-            EXPECT_FALSE(Overlap(Ink(*text), plate->rectTransform().screenRect()))
-                << "\"" << plate->gameObject().name() << "\" hides \"" << text->text() << "\"";
-        }
-    }
+    // The map view keeps the flight controls and adds its own switches and markers.
+    RocketController::ViewMode = RocketController::ViewModes::Rocket;
+    world.FindObjectOfType<RocketController>()->ChangeViewMode();
+    Step(5);
+    ASSERT_EQ(RocketController::ViewMode, RocketController::ViewModes::Map);
+    texts.clear();
+    CollectTexts(world.FindObjectOfType<engine::ui::Canvas>()->gameObject(), texts);
+    ExpectNothingCovered(texts);
 }
 
 }  // namespace
