@@ -172,7 +172,10 @@ bool TextGenerator::Generate(const TextGenerationSettings& s) {
         const float h = ascent[i] - descent[i];
         tops[i] = y;
         const bool fits = s.verticalOverflow == VerticalWrapMode::Overflow || y + h <= maxHeight + 0.5f;
-        lines_[i].visible = fits && (i == 0 || lines_[i - 1].visible);
+        // The first line always shows, even where its faces are taller than the box (a fallback
+        // script's line is often taller than the Latin one the box was sized for); truncation
+        // drops only the lines after it.
+        lines_[i].visible = i == 0 || (fits && lines_[i - 1].visible);
         if (lines_[i].visible) {
             totalHeight = y + h;
             widest = std::max(widest, lines_[i].width);

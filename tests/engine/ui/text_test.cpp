@@ -173,6 +173,12 @@ TEST(TextLayoutTest, AlignmentTruncationAndLineSpacing) {
     EXPECT_TRUE(g.lines()[1].visible);
     EXPECT_FALSE(g.lines()[2].visible);
     EXPECT_EQ(g.quads().size(), 2u);
+    // A box lower than one line still shows that line (and only it).
+    s.extents.y = g.lines()[0].height * 0.8f;
+    ASSERT_TRUE(g.Populate("a\nb", s));
+    EXPECT_TRUE(g.lines()[0].visible);
+    EXPECT_FALSE(g.lines()[1].visible);
+    EXPECT_EQ(g.quads().size(), 1u);
     s.verticalOverflow = VerticalWrapMode::Overflow;
     ASSERT_TRUE(g.Populate("a\nb\nc", s));
     EXPECT_EQ(g.quads().size(), 3u);
