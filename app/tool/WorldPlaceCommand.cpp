@@ -27,7 +27,6 @@
 #include "app/tool/ToolCommands.h"
 #include "engine/math/Quaternion.h"
 #include "engine/platform/JsonDocument.h"
-#include "engine/platform/Paths.h"
 #include "game/content/SolarSystem.h"
 #include "game/orbits/KeplerMath.h"
 #include "game/world/WorldFile.h"
@@ -108,7 +107,7 @@ std::variant<Options, std::string> Parse(const std::vector<std::string>& args) {
     if (o.behind.has_value() == o.altitude.has_value())
         return "either --altitude or --behind with --distance";
     if (o.behind.has_value() != o.distance.has_value()) return "--behind and --distance go together";
-    if (o.behind && o.planet) return "--planet goes with --altitude; behind another spacecraft the planet is its";
+    if (o.behind && o.planet) return "--planet goes with --altitude: behind OTHER the planet is OTHER's";
     if (o.behind && *o.behind == *o.id) return "a spacecraft cannot be placed behind itself";
     if (o.distance && !(*o.distance > 0.0)) return "--distance must be more than 0";
     return o;
