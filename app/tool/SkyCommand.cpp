@@ -1,7 +1,6 @@
 // orvanta-tool sky: renders the home planet's sky and sea offscreen (app/SkyView.h) from a named
 // view or a camera height, sun height and direction of look, writes the picture as a PNG and prints
 // what the sunlight made of it (visibility, light colour, culling mask, flares, sea) as JSON.
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -22,13 +21,6 @@ namespace {
 int Bad(const std::string& message) {
     std::fprintf(stderr, "orvanta-tool sky: %s\n", message.c_str());
     return 2;
-}
-
-std::optional<double> Number(std::string_view text) {
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
 }
 
 }  // namespace
@@ -53,7 +45,7 @@ int Sky(const std::vector<std::string>& args) {
             out = value;
             continue;
         }
-        const std::optional<double> number = Number(value);
+        const std::optional<double> number = FiniteNumber(value);
         if (!number) return Bad(option + " " + value + ": not a finite number");
         if (option == "--altitude" && *number >= 0.0) settings.altitude = *number;
         else if (option == "--sun") settings.sunElevation = *number;

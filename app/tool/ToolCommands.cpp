@@ -1,5 +1,7 @@
 #include "app/tool/ToolCommands.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace orvanta::tool {
@@ -11,6 +13,13 @@ int Version(const std::vector<std::string>&) {
 }
 
 }  // namespace
+
+std::optional<double> FiniteNumber(std::string_view text) {
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
 
 // app/tool/OrbitCommand.cpp
 int Orbit(const std::vector<std::string>& args);
@@ -50,7 +59,7 @@ const std::vector<Command>& Commands() {
         {"examples", "[--into FOLDER]: build, save and picture the example designs into the shipped data", ExampleDesigns},
         {"heightmaps", "[--into FOLDER] [--size WxH] [--body NAME]: draw the planets' height maps into the shipped data",
          HeightMaps},
-        {"world", "info | backups | restore N [--world NAME] [--data-dir D]: the persistent world and its spacecraft, or its earlier World.info files", WorldCommand},
+        {"world", "info | backups | restore N [--world NAME] | place ID --altitude M [--planet NAME] | place ID --behind OTHER --distance M [--facing prograde|retrograde] [--data-dir D]: the persistent world and its spacecraft, its earlier World.info files, or a spacecraft put on an orbit", WorldCommand},
         {"launch", "DESIGN | --persistent [--site NAME] [--data-dir D]: launch a design into the world; prints its id", LaunchCommand},
         {"sky", "--view NAME | --altitude M --sun DEG --yaw DEG --pitch DEG, --out FILE: picture the sky and sea offscreen", Sky},
         {"fly", "--seconds T [--warp LEVEL] [--throttle P] [--stage] [--design FILE --site NAME] [--data-dir D]: the world's focused spacecraft (or a launched design) flown headless, as JSON", Fly},

@@ -32,7 +32,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kWorldUsage =
-    "usage: orvanta-tool world info [--data-dir D] | backups [--world NAME] [--data-dir D] | restore N [--world NAME] [--data-dir D]";
+    "usage: orvanta-tool world info [--data-dir D] | backups [--world NAME] [--data-dir D] | restore N [--world NAME] [--data-dir D]"
+    " | place ID --altitude M [--planet NAME] | place ID --behind OTHER --distance M [--facing prograde|retrograde] [--data-dir D]";
 constexpr const char* kLaunchUsage = "usage: orvanta-tool launch DESIGN | --persistent [--site NAME] [--data-dir D]";
 
 int Usage(const char* usage) {
@@ -189,12 +190,15 @@ int Launch(std::vector<std::string> args) {
 
 // app/tool/WorldBackupCommand.cpp: "world backups" and "world restore N".
 int WorldBackups(const std::vector<std::string>& args);
+// app/tool/WorldPlaceCommand.cpp: "world place ID ...".
+int WorldPlace(const std::vector<std::string>& args);
 
 int WorldCommand(const std::vector<std::string>& args) {
     if (!args.empty() && (args[0] == "backups" || args[0] == "restore")) return WorldBackups(args);
     std::vector<std::string> rest = args;
     if (!TakeDataDir(rest)) return Usage(kWorldUsage);
     if (rest.size() == 1 && rest[0] == "info") return Info();
+    if (!rest.empty() && rest[0] == "place") return WorldPlace(rest);
     return Usage(kWorldUsage);
 }
 

@@ -28,11 +28,12 @@ int Above(Rows& rows, int on, const char* part) { return Add(rows, {part, Place:
 int Below(Rows& rows, int on, const char* part, float width = 0, float height = 0, int32_t paint = kPaintWhite) {
     return Add(rows, {part, Place::Below, on, width, height, paint});
 }
-void Around(Rows& rows, int on, const char* part, int count, float dy, bool outwardsAlongZ) {
+void Around(Rows& rows, int on, const char* part, int count, float dy, bool outwardsAlongZ, bool upOutwards = false) {
     DesignRow row{part, Place::Around, on};
     row.count = count;
     row.dy = dy;
     row.outwardsAlongZ = outwardsAlongZ;
+    row.upOutwards = upOutwards;
     Add(rows, row);
 }
 
@@ -104,7 +105,9 @@ const std::vector<ExampleDesign>& ExampleDesigns() {
                  Above(r, probe, "Docking Port");
                  const int monopropellant = Below(r, probe, "N2H4 Tank");
                  const int tank = Below(r, monopropellant, "Fuel Tank", 0.6f, 0.4f, kPaintRed);
-                 Around(r, tank, "RCS", 4, 0.2f, true);
+                 // The thruster blocks stand out from the tank on their +y, so that each fires
+                 // along the vehicle's axis (towards and away from the target) and round it.
+                 Around(r, tank, "RCS", 4, 0.2f, true, true);
                  FirstStage(r, Below(r, tank, "Engine Small"), 1.0f, 0.5f, kPaintWhite, "Engine Medium");
              }),
         Make("Mars Voyager",
@@ -173,10 +176,12 @@ std::vector<engine::GameObject*> BuildDesign(const std::vector<DesignRow>& rows,
                         const float angle = 360.0f * static_cast<float>(i) / static_cast<float>(row.count);
                         const float radians = angle * 3.14159265f / 180.0f;
                         const engine::Vector3 out{std::sin(radians), 0.0f, std::cos(radians)};
-                        const float reach = row.outwardsAlongZ ? part.Depth : part.Width;
-                        const float yaw = row.outwardsAlongZ ? angle : std::fmod(angle + 270.0f, 360.0f);
+                        const float reach = row.upOutwards ? part.Height : row.outwardsAlongZ ? part.Depth : part.Width;
+                        const float yaw = row.outwardsAlongZ || row.upOutwards ? angle : std::fmod(angle + 270.0f, 360.0f);
+                        // Turned 90 degrees about x, +y looks along +z before the turn round the axis.
+                        const engine::Vector3 rot{row.upOutwards ? 90.0f : 0.0f, yaw, 0.0f};
                         engine::GameObject* placed = add(row, base + out * (hostWidth + reach) + engine::Vector3{0.0f, row.dy, 0.0f},
-                                                         {0.0f, yaw, 0.0f}, host, 0.0f);
+                                                         rot, host, 0.0f);
                         if (!first) first = placed;
                     }
                 }

@@ -33,6 +33,9 @@ struct DesignRow {
     int count = 1;
     float dy = 0.0f;
     bool outwardsAlongZ = true;
+    // Around: the part's +y looks away from the host instead, its x-z plane along the hull
+    // (thrusters that push along the vehicle's axis and round it).
+    bool upOutwards = false;
 };
 
 struct ExampleDesign {

@@ -379,9 +379,11 @@ void PartGravity::AdjustRotationToMainPart() {
 
 void PartGravity::CenterObject(engine::Transform& child) {
     if (child.parent() != &transform()) return;
-    fixVelocity = totalVelocity;
+    // The whole motion goes into the frame's velocity, which between two physics steps already
+    // holds the last step's gravity (totalVelocity, read before it, does not).
     physicsVelocity = engine::DoubleVector3::zero();
     if (engine::Rigidbody* body = rb.get()) {
+        fixVelocity += engine::DoubleVector3(body->velocity());
         body->setVelocity(engine::Vector3::zero());
         body->setIsKinematic(true);
     }

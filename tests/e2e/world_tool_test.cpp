@@ -5,10 +5,14 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
+#include "engine/math/DoubleVector.h"
+#include "engine/math/Quaternion.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/JsonDocument.h"
+#include "game/content/SolarSystem.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
@@ -219,6 +223,123 @@ TEST_F(WorldTool, FlyWithoutAWorldOrAFocusedSpacecraftSaysSo) {
         EXPECT_EQ(engine::ReadTextFile(worldInfo()).value(), c.world) << "the world is left as it was";
     }
     EXPECT_EQ(Run("fly --seconds 1 --site Kourou").exitCode, 2) << "a site without a design";
+}
+
+}  // namespace
+
+namespace {
+
+// `world place`: a spacecraft of the world put on a circular orbit, and a second one a few tens
+// of metres behind it, nose to nose, as a docking pair starts. The orbit is checked against the
+// table's own planet (mu = g R^2), not against the game's orbit maths.
+class WorldPlace : public WorldTool {
+protected:
+    struct BodyDefinitionView {
+        double mu, oceanRadius;
+    };
+    static const BodyDefinitionView& Body(const std::string& name) {
+        static std::map<std::string, BodyDefinitionView> bodies;
+        if (bodies.empty())
+            for (const orvanta::BodyDefinition& row : orvanta::SolarSystemBodies())
+                bodies[row.name] = {row.surfaceGravity * row.radius * row.radius, row.oceanRadius};
+        return bodies.at(name);
+    }
+    static const BodyDefinitionView& Earth() { return Body("Earth"); }
+    static engine::DoubleVector3 Vector(const engine::Json& v) {
+        return {v["x"].get<double>(), v["y"].get<double>(), v["z"].get<double>()};
+    }
+    // The vehicle's nose (its up axis) and forward axis in the scene, from the record's rotation.
+    static engine::Vector3 Axis(const engine::Json& craft, const engine::Vector3& local) {
+        const engine::Json& r = craft["rotation"];
+        return engine::Quaternion::Euler(r["x"].get<float>(), r["y"].get<float>(), r["z"].get<float>()) * local;
+    }
+    engine::Json Craft(int id) const {
+        const engine::Json world = Json(Out("world info"));
+        for (const engine::Json& craft : world["spacecrafts"])
+            if (craft["id"] == id) return craft;
+        ADD_FAILURE() << "no spacecraft " << id;
+        return engine::Json::object();
+    }
+};
+
+TEST_F(WorldPlace, ACircularOrbitAtTheAltitudeAndASecondSpacecraftBehindItNoseToNose) {
+    ASSERT_EQ(Out("launch 'Sky Hopper'").exitCode, 0);
+    ASSERT_EQ(Out("launch 'Sky Hopper' --site Kourou").exitCode, 0);
+    const CommandResult first = Out("world place 1 --altitude 200000 --facing retrograde");
+    ASSERT_EQ(first.exitCode, 0) << Run("world place 1 --altitude 200000 --facing retrograde").output;
+    const engine::Json target = Craft(1);
+    EXPECT_EQ(target["state"], "Orbit");
+    EXPECT_EQ(target["reference_planet"], "Earth");
+    const engine::DoubleVector3 r = Vector(target["position"]), v = Vector(target["velocity"]);
+    const double radius = Earth().oceanRadius + 200000.0;
+    EXPECT_NEAR(r.magnitude(), radius, 1e-6);
+    EXPECT_NEAR(v.magnitude(), std::sqrt(Earth().mu / radius), 1e-4 * v.magnitude()) << "the circular speed";
+    EXPECT_NEAR(engine::DoubleVector3::Dot(r.normalized(), v.normalized()), 0.0, 1e-9) << "flying level";
+    EXPECT_NEAR(r.y, 0.0, 1e-6) << "over the equator";
+    for (const char* apsis : {"apogee", "perigee"}) EXPECT_NEAR(target[apsis].get<double>(), radius, 1.0) << apsis;
+    const engine::Vector3 ahead = v.normalized().toVector3();
+    EXPECT_NEAR(engine::Vector3::Dot(Axis(target, engine::Vector3::up()), -ahead), 1.0f, 1e-5f) << "nose backwards";
+    EXPECT_NEAR(engine::Vector3::Dot(Axis(target, engine::Vector3::forward()), r.normalized().toVector3()), 1.0f, 1e-5f);
+    EXPECT_EQ(Json(first)["id"], 1);
+    EXPECT_NEAR(Json(first)["altitude"].get<double>(), 200000.0, 1e-6);
+
+    const CommandResult second = Out("world place 2 --behind 1 --distance 30");
+    ASSERT_EQ(second.exitCode, 0) << Run("world place 2 --behind 1 --distance 30").output;
+    const engine::Json chaser = Craft(2);
+    const engine::DoubleVector3 r2 = Vector(chaser["position"]), v2 = Vector(chaser["velocity"]);
+    EXPECT_EQ(chaser["state"], "Orbit");
+    EXPECT_NEAR(engine::DoubleVector3::Distance(r, r2), 30.0, 1e-3);
+    EXPECT_NEAR(engine::DoubleVector3::Dot(r - r2, v.normalized()), 30.0, 1e-3) << "behind it";
+    EXPECT_NEAR(r2.magnitude(), radius, 1e-3) << "on its orbit";
+    EXPECT_TRUE(v2 == v) << "standing still to it";
+    EXPECT_NEAR(engine::Vector3::Dot(Axis(chaser, engine::Vector3::up()), ahead), 1.0f, 1e-5f) << "nose first";
+    EXPECT_LT(engine::Vector3::Dot(Axis(chaser, engine::Vector3::up()), Axis(target, engine::Vector3::up())), -0.9999f);
+
+    // Around another planet: the Moon's circular speed.
+    ASSERT_EQ(Out("world place 2 --altitude 20000 --planet Moon").exitCode, 0);
+    const engine::Json moon = Craft(2);
+    EXPECT_EQ(moon["reference_planet"], "Moon");
+    const double moonRadius = Body("Moon").oceanRadius + 20000.0;
+    EXPECT_NEAR(Vector(moon["position"]).magnitude(), moonRadius, 1e-6);
+    EXPECT_NEAR(Vector(moon["velocity"]).magnitude(), std::sqrt(Body("Moon").mu / moonRadius), 1e-4 * 900.0);
+}
+
+TEST_F(WorldPlace, BadInputIsRefusedAndTheWorldIsLeftAsItWas) {
+    const CommandResult none = Run("world place 1 --altitude 100000");
+    EXPECT_EQ(none.exitCode, 1) << none.output;
+    EXPECT_NE(none.output.find("there is no world"), std::string::npos) << none.output;
+    EXPECT_FALSE(fs::exists(worldInfo()));
+
+    ASSERT_EQ(Out("launch 'Sky Hopper'").exitCode, 0);
+    ASSERT_EQ(Out("launch 'Sky Hopper' --site Kourou").exitCode, 0);
+    const std::string before = engine::ReadTextFile(worldInfo()).value();
+    struct Case {
+        const char* arguments;
+        int exitCode;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"world place 9 --altitude 100000", 1, "holds no spacecraft 9"},
+        {"world place 1 --behind 7 --distance 30", 1, "holds no spacecraft 7"},
+        {"world place 1 --behind 2 --distance 30", 1, "is not on an orbit to follow (state \"Landed\""},
+        {"world place 1 --altitude -5", 2, "--altitude -5: must not be negative"},
+        {"world place 1 --altitude 50", 2, "inside Earth"},
+        {"world place 1 --altitude 100000 --planet Vulcan", 2, "there is no planet \"Vulcan\""},
+        {"world place 1 --altitude high", 2, "--altitude high: wants a finite number"},
+        {"world place 1 --behind 1 --distance 30", 2, "behind itself"},
+        {"world place 1 --behind 2", 2, "--behind and --distance go together"},
+        {"world place 1 --behind 2 --distance 0", 2, "--distance must be more than 0"},
+        {"world place 1 --altitude 100000 --facing sideways", 2, "--facing sideways: wants prograde or retrograde"},
+        {"world place 1", 2, "either --altitude or --behind"},
+        {"world place --altitude 100000", 2, "an ID is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CommandResult run = Run(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        EXPECT_EQ(engine::ReadTextFile(worldInfo()).value(), before) << "nothing written";
+    }
 }
 
 }  // namespace

@@ -2,7 +2,12 @@
 // the same parts, ids, links, places, turns, sizes and paints as the files in assets/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Transform.h"
 #include "game/assembly/ExampleDesigns.h"
+#include "game/flight/PartBehaviours.h"
 #include "game/vehicle/BuildData.h"
 #include "game/vehicle/DesignRecord.h"
 #include "tests/game/assembly/AssemblyScene.h"
@@ -42,6 +47,37 @@ TEST_F(ExampleTables, BuildTheShippedDesigns) {
                 EXPECT_EQ(a.pctm[k].PaintStyle, b.pctm[k].PaintStyle) << example.name << " " << a.name;
             }
         }
+    }
+}
+
+// A thruster block fires along its own forward and right axes only (the share of the command on
+// each): the docking chaser's blocks must together push it along its port's axis, towards the
+// target and back, and across it, each straight along the command.
+TEST_F(ExampleTables, TheDockingChasersThrustersPushItAlongItsPortAndAcrossIt) {
+    const auto chaser = std::find_if(ExampleDesigns().begin(), ExampleDesigns().end(),
+                                     [](const ExampleDesign& d) { return d.name == "Docking Chaser"; });
+    ASSERT_NE(chaser, ExampleDesigns().end());
+    BuildDesign(chaser->rows, *catalogue, builder, construction);
+    const engine::Transform* port = nullptr;
+    std::vector<const engine::Transform*> thrusters;
+    for (const engine::Transform* child : construction.transform().children()) {
+        if (child->gameObject().GetComponent<DockingPort>()) port = child;
+        if (child->gameObject().GetComponent<RCS>()) thrusters.push_back(child);
+    }
+    ASSERT_TRUE(port);
+    ASSERT_EQ(thrusters.size(), 4u);
+    const DockingPort& dockingPort = *port->gameObject().GetComponent<DockingPort>();
+    const engine::Vector3 facing = port->TransformDirection(dockingPort.disconnectDirection);
+    for (const engine::Vector3 command : {facing, -facing, port->right(), port->forward()}) {
+        engine::Vector3 push;  // in thrusts of one block
+        for (const engine::Transform* block : thrusters) {
+            const engine::Vector3 forward = block->forward(), right = block->right();
+            push += forward * engine::Vector3::Dot(forward, command) + right * engine::Vector3::Dot(right, command);
+        }
+        SCOPED_TRACE(::testing::Message() << "command (" << command.x << ", " << command.y << ", " << command.z
+                                          << "), push (" << push.x << ", " << push.y << ", " << push.z << ")");
+        EXPECT_GE(engine::Vector3::Dot(push, command), 1.0f) << "at least one block's full thrust";
+        EXPECT_LT((push - command * engine::Vector3::Dot(push, command)).magnitude(), 1e-3f) << "straight along it";
     }
 }
 

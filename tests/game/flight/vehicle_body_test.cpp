@@ -236,6 +236,31 @@ TEST(VehicleBody, CentreOfMassOfThreeEqualPartsAndNoneInDockingControl) {
     EXPECT_NEAR(rb.centerOfMass().y, 2.0f, 1e-6f);
 }
 
+// Re-centring a vehicle on one of its parts (as entering docking control does on the port) moves
+// its root, not its motion: a twin flying beside it in free fall keeps the same velocity. Between
+// two physics steps the step's gravity is already in the frame's velocity, and a re-centring
+// that dropped it gave the vehicle a push of one step's gravity (0.13 m/s in a low orbit).
+TEST(VehicleBody, RecentringOnAPartLeavesTheVehicleFallingWithItsTwin) {
+    test::FlightScene f{test::MakeTestCatalogue()};
+    CelestialBody& earth = f.Body("Earth");
+    const double r = earth.OceanRadius + 150000.0;
+    const DoubleVector3 v{0.0, 0.0, test::CircularSpeed(earth, r)};
+    GameObject& twin = f.Vehicle(TankUnderProbe(), f.Record(1, "Earth", "Orbit", {r, 0.0, 30.0}, v), false);
+    GameObject& craft = f.Vehicle(TankUnderProbe(), f.Record(2, "Earth", "Orbit", {r, 0.0, 0.0}, v), true);
+    f.Start();
+    f.Step(5);
+    PartGravity& body = *craft.GetComponent<PartGravity>();
+    const PartGravity& other = *twin.GetComponent<PartGravity>();
+    const DoubleVector3 before = body.totalVelocity - other.totalVelocity;
+    EXPECT_LT(before.magnitude(), 1e-3) << "falling together";
+    const engine::Vector3 top = craft.transform().GetChild(0).position();
+    body.CenterObject(craft.transform().GetChild(0));
+    EXPECT_LT((craft.transform().position() - top).magnitude(), 1e-3f) << "the root moved to the part";
+    f.Step(50);
+    const DoubleVector3 after = body.totalVelocity - other.totalVelocity;
+    EXPECT_LT(after.magnitude(), 5e-3) << "apart at " << after.x << ", " << after.y << ", " << after.z << " m/s";
+}
+
 TEST(VehicleBody, LeavingTheAirEveryTimeCountsAndAStableOrbitIsAnnounced) {
     test::FlightScene f{test::MakeTestCatalogue()};
     CelestialBody& earth = f.Body("Earth");
