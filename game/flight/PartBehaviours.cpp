@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
@@ -310,24 +311,37 @@ void RCS::FindFuelSources() {
             FuelSources.emplace_back(node);
 }
 
+namespace {
+
+// The translation command along a thruster block's forward and right axes, while the focused
+// vehicle is in docking control; nothing otherwise.
+std::optional<engine::Vector2> TranslationOf(const RCS& rcs, const PartGravity* vehicle) {
+    if (!InFlight() || !FocusedVehicle(vehicle) ||
+        RocketControllerState::ControlMode != RocketControllerState::ControlModes::RCS)
+        return std::nullopt;
+    const engine::Vector3 m = RocketControllerState::MovingDir;
+    return engine::Vector2(engine::Vector3::Dot(rcs.transform().forward(), m), engine::Vector3::Dot(rcs.transform().right(), m));
+}
+
+}  // namespace
+
 void RCS::Update() {
     engine::Transform* plumes[] = {Gas1.get(), Gas2.get(), Gas3.get(), Gas4.get()};
-    const PartGravity* vehicle = VehicleOf(*this);
-    if (!InFlight() || !FocusedVehicle(vehicle) ||
-        RocketControllerState::ControlMode != RocketControllerState::ControlModes::RCS) {
-        for (engine::Transform* plume : plumes)
-            if (plume) plume->gameObject().SetActive(false);
-        return;
-    }
-    const engine::Vector3 m = RocketControllerState::MovingDir;
-    const engine::Vector3 forward = transform().forward(), right = transform().right();
-    const float f = engine::Vector3::Dot(forward, m), r = engine::Vector3::Dot(right, m);
+    const std::optional<engine::Vector2> command = TranslationOf(*this, VehicleOf(*this));
+    const float f = command ? command->x : 0.0f, r = command ? command->y : 0.0f;
     const float scales[] = {-f, f, -r, r};
     for (int i = 0; i < 4; ++i)
         if (engine::Transform* plume = plumes[i]) {
             plume->setLocalScale(engine::Vector3::one() * scales[i]);
             plume->gameObject().SetActive(scales[i] > 0.0f);
         }
+}
+
+void RCS::FixedUpdate() {
+    const PartGravity* vehicle = VehicleOf(*this);
+    const std::optional<engine::Vector2> command = TranslationOf(*this, vehicle);
+    if (!command) return;
+    const float f = command->x, r = command->y;
     if (FuelSources.empty()) FindFuelSources();
     // Each source is asked for the whole demand, as an engine asks its tanks.
     float delivered = 0.0f;
@@ -338,7 +352,8 @@ void RCS::Update() {
     if (!audio.get())
         if (RocketSoundEffectManager* sounds = RocketSoundEffectManager::Current()) audio = sounds->RCSSound;
     if (engine::AudioSource* sound = audio.get()) sound->setVolume(sound->volume() + t);
-    if (engine::Rigidbody* rb = vehicle->rb.get()) rb->AddForce((forward * f + right * r) * (t * Thrust));
+    if (engine::Rigidbody* rb = vehicle->rb.get())
+        rb->AddForce((transform().forward() * f + transform().right() * r) * (t * Thrust));
 }
 
 // ---------------------------------------------------------------------------------------------

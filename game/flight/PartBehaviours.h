@@ -89,7 +89,11 @@ public:
     engine::Ref<engine::AudioSource> audio;
     std::vector<engine::Ref<pipeManager>> FuelSources;
 
+    // The plumes follow the translation command every frame.
     void Update() override;
+    // The thrust and the propellant it burns, once per physics step, so a second of thrusting
+    // pushes the same whatever the frame rate.
+    void FixedUpdate() override;
     // FuelSources = the nodes of every part of the vehicle holding "N2H4".
     void FindFuelSources();
 };

@@ -156,7 +156,7 @@ void Fairing::Separate(bool inducedSeparation) {
             if (engine::Rigidbody* body = root->GetComponent<engine::Rigidbody>()) body->setAngularDrag(1000.0f);
 }
 
-void CommandPart::Update() {
+void CommandPart::FixedUpdate() {
     if (PartHooks::InAssemblyBuilding() ||
         RocketControllerState::ControlMode == RocketControllerState::ControlModes::RCS)
         return;

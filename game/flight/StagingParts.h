@@ -88,8 +88,9 @@ public:
     float Torque = 25.0f;                // N*m per kg of vehicle mass
     float MaximumTorque = 10000000.0f;   // N*m
 
-    // The focused vehicle's steering torque, outside the assembly building and docking control.
-    void Update() override;
+    // The focused vehicle's steering torque, outside the assembly building and docking control,
+    // once per physics step (so the vehicle turns alike at every frame rate).
+    void FixedUpdate() override;
     // The torque this frame, N*m, for a vehicle of this mass, min(mass x Torque, MaximumTorque).
     float Strength(float vehicleMass) const { return std::clamp(vehicleMass * Torque, 0.0f, MaximumTorque); }
 };

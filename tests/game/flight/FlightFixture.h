@@ -149,10 +149,12 @@ public:
         while (!RocketManagement::safeForPhysics) Step();
         Step();
     }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.Step(0.02);
+    void Step(int frames = 1, double frameSeconds = 0.02) {
+        for (int i = 0; i < frames; ++i) world.Step(frameSeconds);
     }
-    void RunFor(double seconds) { Step(static_cast<int>(seconds / 0.02 + 0.5)); }
+    void RunFor(double seconds, double frameSeconds = 0.02) {
+        Step(static_cast<int>(seconds / frameSeconds + 0.5), frameSeconds);
+    }
 
     engine::test::TempDir data;
     engine::World world;

@@ -316,6 +316,7 @@ TEST(ReactionControl, TheTranslationCommandFiresTheThrusterFacingItAndDrawsMonop
         RocketControllerState::MovingDir = c.command;
         const float left = tank.fluidContent.volume;
         rcs.Update();
+        rcs.FixedUpdate();
         const engine::Transform* gases[] = {rcs.Gas1.get(), rcs.Gas2.get(), rcs.Gas3.get(), rcs.Gas4.get()};
         for (int i = 0; i < 4; ++i) EXPECT_EQ(gases[i]->gameObject().activeSelf(), i + 1 == c.shown) << c.shown;
         EXPECT_NEAR(gases[c.shown - 1]->localScale().x, 1.0f, 1e-5f);
@@ -326,6 +327,7 @@ TEST(ReactionControl, TheTranslationCommandFiresTheThrusterFacingItAndDrawsMonop
     RocketControllerState::ControlMode = RocketControllerState::ControlModes::Normal;
     const float left = tank.fluidContent.volume;
     rcs.Update();
+    rcs.FixedUpdate();
     EXPECT_EQ(tank.fluidContent.volume, left);
     EXPECT_FALSE(rcs.Gas2->gameObject().activeSelf());
     RocketControllerState::MovingDir = Vector3::zero();
@@ -355,6 +357,34 @@ TEST(ReactionControl, TheThrustPushesTheVehicleAlongTheCommand) {
     const float expected = rcs.Thrust / rb.mass() * 0.02f;
     EXPECT_NEAR(gained, expected, 0.05f * expected);
     RocketControllerState::MovingDir = Vector3::zero();
+}
+
+// A second of thrusting gains the vehicle the same speed whatever the frame rate: the thrust acts
+// in every physics step, not once per frame (frames of 0.05 s span two and a half steps).
+TEST(ReactionControl, ASecondOfThrustGivesTheSameSpeedAtEveryFrameRate) {
+    std::vector<float> gains;
+    for (const double frame : {0.01, 0.02, 0.05}) {
+        SCOPED_TRACE(frame);
+        Flight t({test::Record("Probe", 1, {2, 3}), test::Record("N2H4 Tank", 2, {1}, {0.0f, -1.0f, 0.0f}),
+                  test::Record("RCS", 3, {1}, {0.6f, 0.0f, 0.0f})},
+                 "Earth", 300000.0, 50.0);
+        RCS& rcs = *PartNamed(*t.vehicle, "RCS").GetComponent<RCS>();
+        PartNamed(*t.vehicle, "N2H4 Tank").GetComponent<pipeManager>()->fluidContent.volume = 0.01f;
+        const DoubleVector3 forward(rcs.transform().forward());
+        RocketControllerState::ControlMode = RocketControllerState::ControlModes::RCS;
+        // The same second coasted and thrusted: the difference is the thrust's alone.
+        auto along = [&] { return DoubleVector3::Dot(t.body().totalVelocity, forward); };
+        double v = along();
+        t.f.RunFor(1.0, frame);
+        const double coast = along() - v;
+        RocketControllerState::MovingDir = forward.toVector3();
+        v = along();
+        t.f.RunFor(1.0, frame);
+        RocketControllerState::MovingDir = Vector3::zero();
+        gains.push_back(static_cast<float>(along() - v - coast));
+        EXPECT_NEAR(gains.back(), rcs.Thrust / t.body().rb->mass(), 0.05f * rcs.Thrust / t.body().rb->mass());
+    }
+    EXPECT_NEAR(gains[2], gains[0], 0.02f * gains[0]);
 }
 
 // What a thruster burns leaves its tanks: in every frame the propellant gone from the tank is the
@@ -397,7 +427,7 @@ TEST(ReactionControl, ThePropellantBurntIsWhatTheThrustWasGivenAndNothingMore) {
         for (int frame = 0; frame < 500; ++frame) {
             const float before = content.volume * content.density;
             hiss.setVolume(0.0f);
-            rcs.Update();
+            rcs.FixedUpdate();
             const float share = hiss.volume();
             ASSERT_TRUE(std::isfinite(content.volume)) << "frame " << frame;
             ASSERT_GE(content.volume, 0.0f) << "frame " << frame;
