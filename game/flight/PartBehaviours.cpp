@@ -129,18 +129,18 @@ void Parachute::DeployParachute() {
                               " m/s";
     std::string refusal;
     if (altitude > 15000.0f || !body || !body->HasAtmosphere) {
-        refusal = "fadetext.cantdeployparachutevacuum";
-        scene.FadeText(refusal);
+        refusal = "no air to open in (fadetext.cantdeployparachutevacuum)";
+        scene.FadeText("fadetext.cantdeployparachutevacuum");
     } else if (altitude > 3000.0f && (name == "Earth" || name == "Venus")) {
-        refusal = "fadetext.cantdeployparachuteabove 3km";
+        refusal = "too high, it opens below 3 km (fadetext.cantdeployparachuteabove 3km)";
         scene.FadeText2("fadetext.cantdeployparachuteabove", " 3km");
     } else if (altitude > 6000.0f && name == "Mars") {
-        refusal = "fadetext.cantdeployparachuteabove 6km";
+        refusal = "too high, it opens below 6 km (fadetext.cantdeployparachuteabove 6km)";
         scene.FadeText2("fadetext.cantdeployparachuteabove", " 6km");
     }
     if (!refusal.empty()) {
-        engine::Log::Info("Parachute: \"" + gameObject().name() + "\" not opened " + where + ": too high for the canopy (" +
-                          refusal + "); it stays in the stage list");
+        engine::Log::Info("Parachute: \"" + gameObject().name() + "\" not opened " + where + ": " + refusal +
+                          "; it stays in the stage list");
         if (part) {
             part->currentState = 0;
             part->neverActivated = true;
