@@ -33,6 +33,9 @@ struct DesignRow {
     int count = 1;
     float dy = 0.0f;
     bool outwardsAlongZ = true;
+    // The part's state at launch, for parts whose starting state the player chooses (1: a lamp
+    // on, a leg standing out).
+    int32_t state = 0;
 };
 
 struct ExampleDesign {
@@ -40,7 +43,8 @@ struct ExampleDesign {
     std::vector<DesignRow> rows;
 };
 
-// Sky Hopper, Orbiter Two, Moon Lander, Docking Target, Docking Chaser, Mars Voyager, Return Probe.
+// Sky Hopper, Orbiter Two, Moon Lander, Docking Target, Docking Chaser, Mars Voyager, Return Probe,
+// Night Lander.
 const std::vector<ExampleDesign>& ExampleDesigns();
 
 // Builds the rows into "Construction" (which should be empty), ids from 1 in row order, then
