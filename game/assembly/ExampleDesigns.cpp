@@ -123,8 +123,8 @@ const std::vector<ExampleDesign>& ExampleDesigns() {
                  const int probe = Root(r, "Probe");
                  Above(r, probe, "Parachute");
              }),
-        // A lander for the night side: it stands on its legs with its two lamps lit from the start,
-        // lighting the ground round it.
+        // A lander for the night side: its legs out and its two lamps lit from launch, lighting the
+        // ground round it.
         Make("Night Lander",
              [](Rows& r) {
                  const int probe = Root(r, "Probe");
