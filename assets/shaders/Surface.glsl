@@ -4,7 +4,9 @@
 // (deep and shallow water over the sea floor), then beaches, plains, hills, rock on steep slopes
 // and snow on the heights (lower towards the poles, by the texture coordinates); otherwise low and high ground, rock and the lightest tops. Distant
 // ground fades into _HazeColor: over _HazeDistance metres of sea-level air, the air thinning
-// with a scale height of _AirHeight above _PlanetRadius (a _HazeDistance of 0: no air).
+// with a scale height of _AirHeight above _PlanetRadius (a _HazeDistance of 0: no air). Up to
+// four point lights (the vehicles' lamps) light the ground near them, fading to nothing at their
+// range, by day and by night.
 //! blend opaque
 //! property _LightDir vector 0 1 0 0
 //! property _PlanetPos vector 0 0 0 0
@@ -79,6 +81,10 @@ uniform float _PolarCaps;
 uniform float _Craters;
 uniform float _AirHeight;
 uniform float _PlanetRadius;
+uniform int u_pointCount;
+uniform vec3 u_pointPos[4];
+uniform vec3 u_pointColor[4];
+uniform float u_pointRange[4];
 
 out vec4 o_color;
 
@@ -200,6 +206,13 @@ void main() {
     float diffuse = max(dot(surfaceNormal, toSun), 0.0) * daylight;
     vec3 color = albedo * (u_ambient * 0.55 * (0.25 + 0.75 * daylight) * (0.7 + 0.3 * dot(surfaceNormal, up)) +
                           vec3(1.0, 0.97, 0.92) * 1.25 * diffuse);
+    for (int i = 0; i < 4; ++i) {
+        if (i >= u_pointCount) break;
+        vec3 d = u_pointPos[i] - v_worldPos;
+        float dist = length(d);
+        float f = clamp(1.0 - dist / max(u_pointRange[i], 1e-4), 0.0, 1.0);
+        color += albedo * u_pointColor[i] * (f * f * max(dot(surfaceNormal, d / max(dist, 1e-4)), 0.0));
+    }
     vec3 toEye = normalize(u_cameraPos - v_worldPos);
     if (water) {
         vec3 halfway = normalize(toSun + toEye);

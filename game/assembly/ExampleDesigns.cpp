@@ -28,12 +28,14 @@ int Above(Rows& rows, int on, const char* part) { return Add(rows, {part, Place:
 int Below(Rows& rows, int on, const char* part, float width = 0, float height = 0, int32_t paint = kPaintWhite) {
     return Add(rows, {part, Place::Below, on, width, height, paint});
 }
-void Around(Rows& rows, int on, const char* part, int count, float dy, bool outwardsAlongZ, bool upOutwards = false) {
+void Around(Rows& rows, int on, const char* part, int count, float dy, bool outwardsAlongZ, bool upOutwards = false,
+            int32_t state = 0) {
     DesignRow row{part, Place::Around, on};
     row.count = count;
     row.dy = dy;
     row.outwardsAlongZ = outwardsAlongZ;
     row.upOutwards = upOutwards;
+    row.state = state;
     Add(rows, row);
 }
 
@@ -125,6 +127,16 @@ const std::vector<ExampleDesign>& ExampleDesigns() {
                  const int probe = Root(r, "Probe");
                  Above(r, probe, "Parachute");
              }),
+        // A lander for the night side: its legs out and its two lamps lit from launch, lighting the
+        // ground round it.
+        Make("Night Lander",
+             [](Rows& r) {
+                 const int probe = Root(r, "Probe");
+                 const int tank = Below(r, probe, "Fuel Tank", 0.5f, 0.35f, kPaintGold);
+                 Below(r, tank, "Engine Small");
+                 Around(r, tank, "Landing Leg", 4, -0.82f, false, false, 1);
+                 Around(r, probe, "Lamp", 2, 0.0f, false, false, 1);
+             }),
     };
     return designs;
 }
@@ -142,6 +154,7 @@ std::vector<engine::GameObject*> BuildDesign(const std::vector<DesignRow>& rows,
         record.id = ++lastId;
         record.id_father = -1;
         record.rot = rot;
+        record.state = row.state;
         const float width = row.width > 0.0f ? row.width : part.Width;
         const float height = part.adaptModel && part.HScale && row.height > 0.0f ? row.height : part.Height;
         if (part.adaptModel || part.colorable) record.pctm.push_back({width, height, 0.0f, row.paint});

@@ -36,6 +36,9 @@ struct DesignRow {
     // Around: the part's +y looks away from the host instead, its x-z plane along the hull
     // (thrusters that push along the vehicle's axis and round it).
     bool upOutwards = false;
+    // The part's state at launch, for parts whose starting state the player chooses (1: a lamp
+    // on, a leg standing out).
+    int32_t state = 0;
 };
 
 struct ExampleDesign {
@@ -43,7 +46,8 @@ struct ExampleDesign {
     std::vector<DesignRow> rows;
 };
 
-// Sky Hopper, Orbiter Two, Moon Lander, Docking Target, Docking Chaser, Mars Voyager, Return Probe.
+// Sky Hopper, Orbiter Two, Moon Lander, Docking Target, Docking Chaser, Mars Voyager, Return Probe,
+// Night Lander.
 const std::vector<ExampleDesign>& ExampleDesigns();
 
 // Builds the rows into "Construction" (which should be empty), ids from 1 in row order, then

@@ -1,4 +1,12 @@
 // Aerodynamic parts: fins and wings that lift across their face, and the parachute.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/math/Mathf.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/content/PartsKinds.h"
 #include "game/flight/PartBehaviours.h"
@@ -55,14 +63,73 @@ void BuildPanel(PartMaker& maker, const AeroRow& row, const PartMaterials& m) {
     part.allowDownwardsMagnet = false;
 }
 
+// The canopy's cloth: a dome (a cap of a sphere) of `radius` at its rim and `depth` from the rim to
+// its crown, on the z axis with the rim at z = 0, cut into `gores` panels round it of which this
+// mesh holds every other one (the first when `odd` is false). It is seen from both sides: the
+// outside from above, the inside from below.
+std::shared_ptr<engine::Mesh> CanopyGores(float radius, float depth, int gores, bool odd) {
+    constexpr int kRings = 6, kSteps = 4;  // rings from the crown to the rim, steps across a gore
+    const float sphere = (radius * radius + depth * depth) / (2.0f * depth);
+    const float widest = std::asin(std::min(radius / sphere, 1.0f));
+    std::vector<engine::Vector3> vertices, normals;
+    std::vector<int> triangles;
+    auto corner = [&](int ring, float azimuth, float side) {
+        const float polar = widest * static_cast<float>(ring) / kRings;
+        const engine::Vector3 n{std::sin(polar) * std::cos(azimuth), std::sin(polar) * std::sin(azimuth), std::cos(polar)};
+        vertices.push_back(engine::Vector3{0.0f, 0.0f, depth - sphere} + n * sphere);
+        normals.push_back(n * side);
+        return static_cast<int>(vertices.size()) - 1;
+    };
+    // Adds the triangle wound so that it faces along `facing`.
+    auto triangle = [&](int a, int b, int c, const engine::Vector3& facing) {
+        const engine::Vector3 n = engine::Vector3::Cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+        if (engine::Vector3::Dot(n, facing) < 0.0f) std::swap(b, c);
+        triangles.insert(triangles.end(), {a, b, c});
+    };
+    const float gore = 2.0f * engine::Mathf::PI / static_cast<float>(gores);
+    for (int g = odd ? 1 : 0; g < gores; g += 2)
+        for (float side : {1.0f, -1.0f})
+            for (int step = 0; step < kSteps; ++step) {
+                const float a0 = gore * (static_cast<float>(g) + static_cast<float>(step) / kSteps);
+                const float a1 = gore * (static_cast<float>(g) + static_cast<float>(step + 1) / kSteps);
+                for (int ring = 0; ring < kRings; ++ring) {
+                    const int p00 = corner(ring, a0, side), p01 = corner(ring, a1, side);
+                    const int p10 = corner(ring + 1, a0, side), p11 = corner(ring + 1, a1, side);
+                    const engine::Vector3 facing = normals[static_cast<size_t>(p10)] + normals[static_cast<size_t>(p11)];
+                    if (ring > 0) triangle(p00, p01, p11, facing);
+                    triangle(p00, p11, p10, facing);
+                }
+            }
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->name = odd ? "Canopy gores (odd)" : "Canopy gores";
+    mesh->setVertices(std::move(vertices));
+    mesh->setNormals(std::move(normals));
+    mesh->setTriangles(std::move(triangles));
+    return mesh;
+}
+
 void BuildParachute(PartMaker& maker, const PartMaterials& m) {
     const float w = maker.part().Width, h = maker.part().Height;
     maker.Collider(Prism(8, 1.0f, 2.0f));
     maker.Shape("Base", Cylinder(w, 1.2f * h, 16), m.darkMetal, {0.0f, -0.4f * h, 0.0f});
     auto& cover = maker.Shape("Cover", Cone(w, 0.5f * w, 0.8f * h, 16), m.canopy, {0.0f, 0.6f * h, 0.0f});
-    // The canopy opens to scale (p, p, 1); it faces along its z axis, against the flight.
+    // The canopy opens to scale (p, p, 1); it faces along its z axis, against the flight. Its
+    // dome of orange and white gores hangs on shroud lines from the rim down to the part, which
+    // gather into a bundle while the canopy is still closed.
+    constexpr float kRadius = 4.0f, kDepth = 1.8f, kLines = 6.0f;  // m: rim radius, crown height, rim above the part
+    constexpr int kGores = 12;
     engine::GameObject& canopy = maker.Empty("Canopy", {0.0f, h, 0.0f}, &maker.model());
-    maker.Shape("Cloth", Sphere(4.0f, 16, 8), m.canopy, {0.0f, 0.0f, 6.0f}, {}, {1.0f, 1.0f, 0.35f}, &canopy.transform());
+    maker.Shape("Cloth", CanopyGores(kRadius, kDepth, kGores, false), m.canopy, {0.0f, 0.0f, kLines}, {},
+                engine::Vector3::one(), &canopy.transform());
+    maker.Shape("Cloth", CanopyGores(kRadius, kDepth, kGores, true), m.hull, {0.0f, 0.0f, kLines}, {},
+                engine::Vector3::one(), &canopy.transform());
+    const auto line = Cylinder(0.02f, 1.0f, 4);
+    for (int i = 0; i < kGores; ++i) {
+        const float azimuth = 2.0f * engine::Mathf::PI * static_cast<float>(i) / kGores;
+        const engine::Vector3 rim{kRadius * std::cos(azimuth), kRadius * std::sin(azimuth), kLines};
+        maker.Shape("Line", line, m.darkMetal, rim * 0.5f, engine::Quaternion::FromToRotation(engine::Vector3::up(), rim),
+                    {1.0f, rim.magnitude(), 1.0f}, &canopy.transform());
+    }
     canopy.transform().setLocalScale({0.0f, 0.0f, 1.0f});
     canopy.SetActive(false);
     engine::GameObject& cutAway = maker.Empty("Cut away", {0.0f, h, 0.0f}, &maker.model());

@@ -1,5 +1,7 @@
 #include "game/content/SolarSystem.h"
 
+#include <cmath>
+
 #include "engine/math/Color.h"
 #include "game/content/LaunchSites.h"
 #include "game/orbits/KeplerMath.h"
@@ -76,6 +78,21 @@ const OrvantaPlanets& SolarSystemCatalogue() {
         return planets;
     }();
     return catalogue;
+}
+
+double BodyDayLength(std::string_view name) {
+    // The real sidereal days, in hours, shortened as the years are: with a tenth of every radius and
+    // the real surface gravities every period is the real one over the square root of 10. The moons
+    // turn once per orbit, keeping one face towards their planet.
+    static const struct {
+        std::string_view body;
+        double hours;
+    } kDays[] = {{"the Sun", 609.12}, {"Mercury", 1407.5}, {"Venus", -5832.5}, {"Earth", 23.934},
+                 {"Moon", 655.72},    {"Mars", 24.623},    {"Phobos", 7.6539}, {"Deimos", 30.312},
+                 {"Jupiter", 9.925},  {"Io", 42.459},      {"Europa", 85.228}};
+    for (const auto& day : kDays)
+        if (day.body == name) return day.hours * 3600.0 / std::sqrt(10.0);
+    return 0.0;
 }
 
 SolarSystemObjects BuildGameSolarSystem(engine::World& world) {

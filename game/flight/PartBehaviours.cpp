@@ -14,6 +14,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/platform/Log.h"
 #include "engine/render/Light.h"
 #include "game/flight/ControlState.h"
 #include "game/flight/PartGravity.h"
@@ -122,17 +123,25 @@ void Parachute::DeployParachute() {
     const std::string name = planet ? planet->name() : std::string();
     const float altitude = vehicle ? vehicle->Altitude : 0.0f;
     const FlightSceneHooks& scene = RocketManagement::sceneHooks;
-    bool refused = true;
+    // Where the canopy is, for the log: the height above the body and the speed.
+    const std::string where = "at " + std::to_string(static_cast<int>(std::lround(altitude))) + " m above " +
+                              (name.empty() ? std::string("no body") : name) + ", " +
+                              std::to_string(static_cast<int>(std::lround(vehicle ? vehicle->totalVelocity.magnitude() : 0.0))) +
+                              " m/s";
+    std::string refusal;
     if (altitude > 15000.0f || !body || !body->HasAtmosphere) {
+        refusal = "no air to open in (fadetext.cantdeployparachutevacuum)";
         scene.FadeText("fadetext.cantdeployparachutevacuum");
     } else if (altitude > 3000.0f && (name == "Earth" || name == "Venus")) {
+        refusal = "too high, it opens below 3 km (fadetext.cantdeployparachuteabove 3km)";
         scene.FadeText2("fadetext.cantdeployparachuteabove", " 3km");
     } else if (altitude > 6000.0f && name == "Mars") {
+        refusal = "too high, it opens below 6 km (fadetext.cantdeployparachuteabove 6km)";
         scene.FadeText2("fadetext.cantdeployparachuteabove", " 6km");
-    } else {
-        refused = false;
     }
-    if (refused) {
+    if (!refusal.empty()) {
+        engine::Log::Info("Parachute: \"" + gameObject().name() + "\" not opened " + where + ": " + refusal +
+                          "; it stays in the stage list");
         if (part) {
             part->currentState = 0;
             part->neverActivated = true;
@@ -144,6 +153,7 @@ void Parachute::DeployParachute() {
     if (engine::GameObject* canopy = ParachuteCloth.get()) canopy->SetActive(true);
     PlaySound(*this);
     scene.FadeText("fadetext.parachutedeployed");
+    engine::Log::Info("Parachute: \"" + gameObject().name() + "\" opened " + where);
 }
 
 void Parachute::ParachuteDirection() {

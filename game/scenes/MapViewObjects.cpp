@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -20,9 +21,11 @@
 #include "engine/ui/Toggle.h"
 #include "game/content/SolarSystem.h"
 #include "game/control/RocketController.h"
+#include "game/flight/SpinTime.h"
 #include "game/map/KeplerOrvantaRenderer.h"
 #include "game/map/MapCamera.h"
 #include "game/map/MapGenerator.h"
+#include "game/orbits/CelestialBody.h"
 #include "game/scenes/MenuKit.h"
 #include "game/world/HiddenSpacecraftsManager.h"
 
@@ -119,12 +122,19 @@ MapViewObjects AddMapView(engine::World& world, engine::GameObject& canvas, engi
     if (!mapPlanets) mapPlanets = &world.CreateGameObject(kMapPlanetsName);
     objects.mapPlanets = mapPlanets;
     // The markers' spheres are shaded as globes in their bodies' colours (the map has no sunlight).
+    // Each turns once a day of its body, with simulated time (fast under time warp).
     for (engine::Transform* marker : mapPlanets->transform().children()) {
         marker->gameObject().setLayer(kMapLayer);
+        const std::string& name = marker->gameObject().name();
+        const std::string body = name.ends_with(CelestialBody::kMapSuffix)
+                                     ? name.substr(0, name.size() - std::string_view(CelestialBody::kMapSuffix).size())
+                                     : name;
+        const double day = BodyDayLength(body);
         for (engine::Transform* icon : marker->children()) {
             icon->gameObject().setLayer(kMapLayer);
             if (auto* renderer = icon->gameObject().GetComponent<engine::MeshRenderer>())
                 renderer->setSharedMaterial(engine::Material::Create("MapBody", renderer->material().color()));
+            if (day != 0.0) icon->gameObject().AddComponent<SpinTime>().speed = static_cast<float>(360.0 / day);
         }
     }
     if (flightCamera) flightCamera->cullingMask &= ~(1u << kMapLayer);

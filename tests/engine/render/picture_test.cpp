@@ -108,6 +108,65 @@ TEST_F(LitCubeTest, APointLightBrightensTheSideItIsNear) {
     EXPECT_GT(after.r - after.b, before.r - before.b + 40);  // tinted by the lamp's warm colour
 }
 
+// Planet ground at night (the sun below the horizon), seen from above: a lamp standing on it
+// lights a warm patch round its foot that fades out towards its range.
+TEST(GroundPictureTest, ALampLightsTheGroundAtNightOutToItsRange) {
+    RenderScene scene(GraphicsMode::Offscreen);
+    SKIP_WITHOUT_OFFSCREEN(scene);
+    Camera& camera = scene.AddCamera({0.0f, 30.0f, -30.0f}, Vector3::zero(), kSky);
+    auto ground = Material::Create("Surface", Color::white());
+    ground->SetVector("_LightDir", Vector4(0.0f, -1.0f, 0.0f, 0.0f));  // towards the sun: straight down
+    ground->SetVector("_PlanetPos", Vector4(0.0f, -600000.0f, 0.0f, 0.0f));
+    scene.AddMesh("Ground", MeshBuilders::Plane(120.0f, 120.0f, 24, 24), ground);
+    auto brightness = [&](const Image& image, const Vector3& at) {
+        const Vector3 s = camera.WorldToScreenPoint(at);
+        return Brightness(PixelAt(image, static_cast<int>(s.x), static_cast<int>(s.y)));
+    };
+    const Vector3 foot{0.0f, 0.0f, 0.0f}, near{6.0f, 0.0f, 0.0f}, beyond{-30.0f, 0.0f, 0.0f};
+    const Image dark = scene.Shot();
+
+    GameObject& lamp = scene.world.CreateGameObject("Lamp");
+    lamp.transform().setPosition({0.0f, 1.0f, 0.0f});
+    Light& light = lamp.AddComponent<Light>(LightType::Point);
+    light.color = Color(1.0f, 0.95f, 0.8f);
+    light.intensity = 1.5f;
+    light.range = 25.0f;
+    const Image lit = scene.Shot();
+    EXPECT_GT(brightness(lit, foot), brightness(dark, foot) + 80);
+    EXPECT_GT(brightness(lit, near), brightness(dark, near) + 20);
+    EXPECT_GT(brightness(lit, foot), brightness(lit, near));
+    EXPECT_NEAR(brightness(lit, beyond), brightness(dark, beyond), 2) << "beyond its range the lamp adds nothing";
+}
+
+// The re-entry glow on a cube with the air streaming past it towards +x (the cube flies towards
+// -x), seen from the side: the face the air meets glows brightest, and the glow trails downstream
+// well beyond the cube as a wake that fades out, with nothing ahead of the cube.
+TEST(ReentryPictureTest, TheGlowMeetsTheAirAndTrailsAFadingWakeDownstream) {
+    RenderScene scene(GraphicsMode::Offscreen);
+    SKIP_WITHOUT_OFFSCREEN(scene);
+    Camera& camera = scene.AddCamera({0.0f, 0.0f, -6.0f}, Vector3::zero(), Color::black());
+    auto glow = Material::Create("Reentry", Color(1.0f, 0.2f, 0.0f));
+    glow->SetFloat("_Intensity", 8.0f);
+    glow->SetVector("_ReentryDirection", Vector4(1.0f, 0.0f, 0.0f, 0.0f));
+    scene.AddMesh("Shell", MeshBuilders::FlatShaded(*MeshBuilders::Cube()), glow);
+    const Image image = scene.Shot();
+    auto red = [&](float x) {
+        const Vector3 s = camera.WorldToScreenPoint({x, 0.0f, -0.5f});
+        return PixelAt(image, static_cast<int>(s.x), static_cast<int>(s.y)).r;
+    };
+    EXPECT_LT(red(-0.8f), 5) << "nothing ahead of the cube";
+    EXPECT_GT(red(1.2f), 20) << "the wake reaches past the cube";
+    EXPECT_GT(red(0.8f), red(1.8f)) << "and fades downstream";
+    // Seen head-on, the face the air meets is hot enough to whiten.
+    Camera& ahead = scene.AddCamera({-6.0f, 0.0f, 0.0f}, Vector3::zero(), Color::black());
+    camera.gameObject().SetActive(false);
+    const Image front = scene.Shot();
+    const Vector3 centre = ahead.WorldToScreenPoint({-0.5f, 0.0f, 0.0f});
+    const Rgba face = PixelAt(front, static_cast<int>(centre.x), static_cast<int>(centre.y));
+    EXPECT_GT(face.r, 240);
+    EXPECT_GT(face.g, 150) << "white-hot, not only the glow's own red";
+}
+
 TEST_F(LitCubeTest, LowQualityDrawsAtAScaledResolutionIntoAFullSizeScreen) {
     scene.graphics->SetQualityLevel(0);
     const Image image = scene.Shot();

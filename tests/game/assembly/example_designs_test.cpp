@@ -19,7 +19,7 @@ namespace {
 using ExampleTables = AssemblyScene;
 
 TEST_F(ExampleTables, BuildTheShippedDesigns) {
-    ASSERT_EQ(ExampleDesigns().size(), 7u);
+    ASSERT_EQ(ExampleDesigns().size(), 8u);
     for (const ExampleDesign& example : ExampleDesigns()) {
         for (engine::GameObject* part : PartsInHall()) DestroyPart(*part);
         Step();
@@ -40,6 +40,7 @@ TEST_F(ExampleTables, BuildTheShippedDesigns) {
             EXPECT_EQ(a.id_father, b.id_father) << example.name << " " << a.name;
             EXPECT_TRUE(a.pos == b.pos) << example.name << " " << a.name;
             EXPECT_TRUE(a.rot == b.rot) << example.name << " " << a.name;
+            EXPECT_EQ(a.state, b.state) << example.name << " " << a.name;
             ASSERT_EQ(a.pctm.size(), b.pctm.size()) << example.name << " " << a.name;
             for (size_t k = 0; k < a.pctm.size(); ++k) {
                 EXPECT_FLOAT_EQ(a.pctm[k].Width, b.pctm[k].Width) << example.name << " " << a.name;

@@ -7,6 +7,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -313,6 +315,56 @@ TEST_F(Catalogue, SeparatorShroudReachesThePartAboveAGap) {
     stage.AdaptFairing();
     EXPECT_EQ(stage.DecouplerFairing->GetComponent<engine::MeshFilter>()->sharedMesh(), nullptr)
         << "a tank as wide standing on the separator closes it";
+}
+
+// The open canopy: a dome high over the parachute, open towards it and drawn from both sides,
+// hanging on lines that run from the parachute to the dome's rim.
+TEST_F(Catalogue, TheOpenCanopyHangsOnLinesFromTheParachuteToTheRimOfItsDome) {
+    engine::GameObject& chute = catalogue->Parts[static_cast<size_t>(catalogue->IndexOf("Parachute"))].Instantiate();
+    engine::GameObject* canopy = chute.GetComponent<Parachute>()->ParachuteCloth.get();
+    ASSERT_NE(canopy, nullptr);
+    canopy->SetActive(true);
+    canopy->transform().setLocalScale(engine::Vector3::one());
+    const engine::Vector3 pivot = canopy->transform().position(), up = canopy->transform().forward();
+    std::vector<engine::Vector3> cloth;
+    int outward = 0, inward = 0;
+    std::vector<std::pair<engine::Vector3, engine::Vector3>> lines;
+    for (const engine::MeshFilter* filter : canopy->GetComponentsInChildren<engine::MeshFilter>()) {
+        const engine::Transform& t = filter->transform();
+        const auto& mesh = filter->sharedMesh();
+        ASSERT_NE(mesh, nullptr);
+        if (filter->gameObject().name() == "Line") {
+            lines.push_back({t.TransformPoint({0.0f, -0.5f, 0.0f}), t.TransformPoint({0.0f, 0.5f, 0.0f})});
+            continue;
+        }
+        const std::vector<int> triangles = mesh->triangles();
+        for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+            const engine::Vector3 a = t.TransformPoint(mesh->vertices()[static_cast<size_t>(triangles[i])]);
+            const engine::Vector3 b = t.TransformPoint(mesh->vertices()[static_cast<size_t>(triangles[i + 1])]);
+            const engine::Vector3 c = t.TransformPoint(mesh->vertices()[static_cast<size_t>(triangles[i + 2])]);
+            cloth.insert(cloth.end(), {a, b, c});
+            const engine::Vector3 centre = (a + b + c) / 3.0f;
+            const engine::Vector3 radial = (centre - pivot - up * 2.0f).normalized();  // from under the dome's middle
+            const float facing = engine::Vector3::Dot(engine::Vector3::Cross(b - a, c - a), radial);
+            (facing > 0.0f ? outward : inward) += 1;
+        }
+    }
+    ASSERT_FALSE(cloth.empty());
+    EXPECT_GT(outward, 0) << "seen from above";
+    EXPECT_EQ(inward, outward) << "and from below, as many faces";
+    float rim = 1e9f;
+    for (const engine::Vector3& v : cloth) rim = std::min(rim, engine::Vector3::Dot(v - pivot, up));
+    EXPECT_GT(rim, 4.0f) << "the dome hangs metres above the parachute";
+    ASSERT_GE(lines.size(), 8u);
+    for (const auto& [from, to] : lines) {
+        const bool fromPivot = (from - pivot).magnitude() < 0.05f;
+        const engine::Vector3 far = fromPivot ? to : from;
+        EXPECT_LT(((fromPivot ? from : to) - pivot).magnitude(), 0.05f) << "a line starts at the parachute";
+        float nearest = 1e9f;
+        for (const engine::Vector3& v : cloth) nearest = std::min(nearest, (v - far).magnitude());
+        EXPECT_LT(nearest, 0.05f) << "and ends on the cloth";
+        EXPECT_NEAR(engine::Vector3::Dot(far - pivot, up), rim, 0.05f) << "at its rim";
+    }
 }
 
 }  // namespace
