@@ -242,16 +242,19 @@ void ManeuverMap::LateUpdate() {
     const Vector3 nodeMap = view.ToMap(state.position);
     Vector3 screen = MapCamera->WorldToScreenPoint(nodeMap);
     nodeScreen_ = {screen.x, screen.y};
+    const bool inFront = screen.z > 0.0f;
     if (GameObject* m = marker.get()) {
-        SetShown(m, screen.z > 0.0f);
+        SetShown(m, inFront);
         screen.z = 0.0f;
         PlaceAtScreenPoint(*m, screen);
     }
     DrawPlanned(view, *orbit);
-    if (selected) PlaceHandles(view, nodeMap, BurnFrameAt(state.position, state.velocity));
+    // The handles stand around the node where it is seen; the panel shows while it is selected.
+    const bool handlesShown = selected && inFront;
+    if (handlesShown) PlaceHandles(view, nodeMap, BurnFrameAt(state.position, state.velocity));
     for (std::size_t i = 0; i < handles.size(); ++i) {
-        SetShown(handles[i].get(), selected);
-        if (engine::LineRenderer* s = stems[i].get()) SetShown(&s->gameObject(), selected);
+        SetShown(handles[i].get(), handlesShown);
+        if (engine::LineRenderer* s = stems[i].get()) SetShown(&s->gameObject(), handlesShown);
     }
     SetShown(panel.get(), selected);
     if (selected) FillPanel();
