@@ -31,6 +31,10 @@ using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;
 
+constexpr float kApsisBesideNodePixels = 16.0f;
+// The least distance of a handle from the node on the screen, as a share of handlePixels.
+constexpr float kShortestHandle = 0.5f;
+
 void SetShown(GameObject* object, bool shown) {
     if (object && object->activeSelf() != shown) object->SetActive(shown);
 }
@@ -304,11 +308,22 @@ void ManeuverMap::DrawPlanned(const Projection& view, const ManeuverPlan::Orbit&
     GameObject* reference = world().Find(p.reference + CelestialBody::kMapSuffix);
     draw(0, p.line0, reference, p.shown);
     draw(1, p.line1, p.patched ? world().Find(p.patchedBody + CelestialBody::kMapSuffix) : nullptr, p.shown && p.patched);
+    // The orbit around a body entered is drawn where that body will be at the crossing, so that it
+    // joins the planned line (the body's marker shows where it is now).
+    if (engine::LineRenderer* after = Planned[1].get(); after && p.shown && p.patched && reference &&
+                                                        p.event == TrajectoryPrediction::Event::Enter)
+        after->transform().setPosition(view.ToMap(p.eventPosition - p.patchedPosition));
+    // An apsis at the node itself (a burn along the velocity from a circular orbit) goes without its
+    // marker, which the node's own would hide.
+    auto apart = [&](const DoubleVector3& apsis) {
+        const Vector3 s = view.ToScreen(apsis);
+        return (Vector2{s.x, s.y} - nodeScreen_).magnitude() > kApsisBesideNodePixels;
+    };
     if (KeplerOrvantaRenderer* current = trajectory.get()) {
         current->PlaceIndicator(PlannedPeriapsisIndicator.get(), p.periapsisPosition,
-                                p.shown && p.apsides && p.periapsisShown, view.origin);
+                                p.shown && p.apsides && p.periapsisShown && apart(p.periapsisPosition), view.origin);
         current->PlaceIndicator(PlannedApoapsisIndicator.get(), p.apoapsisPosition,
-                                p.shown && p.apsides && p.apoapsisShown, view.origin);
+                                p.shown && p.apsides && p.apoapsisShown && apart(p.apoapsisPosition), view.origin);
     }
 }
 
@@ -323,9 +338,13 @@ void ManeuverMap::PlaceHandles(const Projection& view, const Vector3& nodeMap, c
         const Vector3 tip = nodeMap + direction * length;
         const Vector3 tipScreen = camera.WorldToScreenPoint(tip);
         Vector2 along{tipScreen.x - nodeScreen_.x, tipScreen.y - nodeScreen_.y};
-        // A handle pointing at the camera (or away) is pulled up or down the screen.
-        if (along.magnitude() < 1.0f || tipScreen.z <= 0.0f) along = {0.0f, i % 2 == 0 ? 1.0f : -1.0f};
+        // A handle pointing at the camera (or away) is pulled up or down the screen, and stands
+        // at least a little way out so that it never hides under the node's marker.
+        if (along.magnitude() < 1.0f || tipScreen.z <= 0.0f) along = Vector2{0.0f, i % 2 == 0 ? 1.0f : -1.0f} * 0.1f;
         handleDirections_[i] = along.normalized();
+        const float shortest = kShortestHandle * handlePixels;
+        const Vector2 rest = along.magnitude() < shortest ? nodeScreen_ + handleDirections_[i] * shortest
+                                                          : Vector2{tipScreen.x, tipScreen.y};
         if (engine::LineRenderer* stem = stems[i].get()) {
             stem->transform().setPosition(nodeMap);
             const Vector3 ends[] = {Vector3::zero(), direction * length};
@@ -336,7 +355,7 @@ void ManeuverMap::PlaceHandles(const Projection& view, const Vector3& nodeMap, c
         GameObject* icon = handles[i].get();
         if (!icon) continue;
         // The handle being pulled follows the pointer along its direction.
-        Vector2 at{tipScreen.x, tipScreen.y};
+        Vector2 at = rest;
         if (dragging_ == Drag::Handle && handle_ == h)
             at = at + handleDirections_[i] * static_cast<float>(PullAlong(press_, pointer_, handleScreenDirection_));
         PlaceAtScreenPoint(*icon, {at.x, at.y, 0.0f});

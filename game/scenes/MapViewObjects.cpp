@@ -122,13 +122,22 @@ GameObject& NodeMark(engine::World& world, const std::string& name, GameObject& 
     return o;
 }
 
-// The node panel: the burn, the time to it and the planned orbit, with the delete button.
+// The node panel, low in the middle of the screen between the throttle and the turn buttons: its
+// title and the delete button, then the burn (in total and per axis) on the left and the time to
+// the node, the planned apsides and the body met on the right.
 void NodePanel(engine::World& world, GameObject& interface, ManeuverMap& map) {
-    GameObject& panel = menu::Panel(world, "ManeuverPanel", interface.transform(), {0.0f, 1.0f}, {16.0f, -236.0f},
-                                    {300.0f, 300.0f}, Color(0.05f, 0.08f, 0.15f, 0.78f));
-    menu::KeyLabel(world, "map.node.title", panel.transform(), {0.0f, 1.0f}, {12.0f, -8.0f}, {276.0f, 28.0f},
+    GameObject& panel = menu::Panel(world, "ManeuverPanel", interface.transform(), {0.0f, 0.0f}, {306.0f, 16.0f},
+                                    {536.0f, 150.0f}, Color(0.05f, 0.08f, 0.15f, 0.8f));
+    menu::KeyLabel(world, "map.node.title", panel.transform(), {0.0f, 1.0f}, {12.0f, -6.0f}, {300.0f, 28.0f},
                    "Manoeuvre node", 19, kNodeMarker, true)
         .setAlignment(engine::ui::TextAnchor::MiddleLeft);
+    engine::Ref<ManeuverMap> ref = &map;
+    menu::KeyButton(world, "DeleteNodeButton", panel.transform(), {1.0f, 1.0f}, {-8.0f, -6.0f}, {170.0f, 30.0f},
+                    Color(0.62f, 0.16f, 0.12f, 0.95f), "map.node.delete", "Delete node",
+                    [ref] {
+                        if (ManeuverMap* m = ref.get()) m->Delete();
+                    },
+                    16);
     const struct {
         const char* name;
         engine::Ref<engine::ui::Text> ManeuverMap::* text;
@@ -143,29 +152,20 @@ void NodePanel(engine::World& world, GameObject& interface, ManeuverMap& map) {
         {"NodePeriapsis", &ManeuverMap::periapsisText, kPeriapsis},
         {"NodeEncounter", &ManeuverMap::encounterText, kPatched},
     };
-    float y = -40.0f;
-    for (const auto& row : rows) {
-        GameObject& o = world.CreateGameObject(row.name, &panel.transform());
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        GameObject& o = world.CreateGameObject(rows[i].name, &panel.transform());
         auto& rect = engine::ui::EnsureRectTransform(o);
         rect.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
         rect.setPivot({0.0f, 1.0f});
-        rect.setAnchoredPosition({12.0f, y});
-        rect.setSizeDelta({276.0f, 26.0f});
+        rect.setAnchoredPosition({i < 4 ? 12.0f : 272.0f, -42.0f - 26.0f * static_cast<float>(i % 4)});
+        rect.setSizeDelta({256.0f, 26.0f});
         auto& text = o.AddComponent<engine::ui::Text>();
         text.setFontSize(17);
-        text.setColor(row.color);
+        text.setColor(rows[i].color);
         text.setAlignment(engine::ui::TextAnchor::MiddleLeft);
         text.setRaycastTarget(false);
-        map.*row.text = &text;
-        y -= 26.0f;
+        map.*rows[i].text = &text;
     }
-    engine::Ref<ManeuverMap> ref = &map;
-    menu::KeyButton(world, "DeleteNodeButton", panel.transform(), {0.5f, 0.0f}, {0.0f, 10.0f}, {200.0f, 36.0f},
-                    Color(0.62f, 0.16f, 0.12f, 0.95f), "map.node.delete", "Delete node",
-                    [ref] {
-                        if (ManeuverMap* m = ref.get()) m->Delete();
-                    },
-                    18);
     panel.SetActive(false);
     map.panel = &panel;
 }
