@@ -289,7 +289,6 @@ void ManeuverMap::DrawPlanned(const Projection& view, const ManeuverPlan::Orbit&
         if (const CelestialBody* b = p->GetComponent<CelestialBody>()) bodies.push_back(b);
     planned = PredictPlannedTrajectory(orbit.elements, orbit.mu, ManeuverPlan::node->secondsToNode,
                                        ManeuverPlan::plannedVelocity, TrajectoryBodiesOf(bodies));
-    ++plannedComputed;
     const TrajectoryPrediction& p = planned.prediction;
     const float z = MapCamera->transform().localPosition().z;
     auto draw = [&](std::size_t n, const std::vector<DoubleVector3>& points, GameObject* hangsFrom, bool shown) {

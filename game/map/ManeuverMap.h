@@ -66,11 +66,10 @@ public:
     float pickPixels = 18.0f;    // a tap this near the drawn trajectory places the node
     float tapPixels = 12.0f;     // a press that moves farther is a drag, not a tap
     float handlePixels = 78.0f;  // from the node to each handle on the screen
-    float linePixels = 3.0f;
+    float linePixels = 3.0f;     // the planned lines' least width
 
     bool selected = false;
     PlannedTrajectory planned;   // the last computation, for the display and the tests
-    int plannedComputed = 0;
 
     // Places the node at the trajectory's point under a screen point (or moves the node there,
     // keeping its burn) and selects it; a tap elsewhere deselects. True when a node was placed.
