@@ -12,9 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/World.h"
-#include "game/content/SolarSystem.h"
+#include "bench/NewSolarSystem.h"
 #include "game/map/Trajectory.h"
 #include "game/orbits/CelestialBody.h"
 #include "game/orbits/KeplerMath.h"
@@ -32,18 +30,8 @@ struct Case {
 
 const Case& TransferToEuropa() {
     static const Case c = [] {
-        engine::World world;
-        BuildGameSolarSystem(world);
-        world.Step(0.02);  // the bodies start and take their places
-        std::vector<const CelestialBody*> bodies;
-        const CelestialBody *jupiter = nullptr, *europa = nullptr;
-        for (engine::GameObject* p : world.FindGameObjectsWithTag(CelestialBody::kTag)) {
-            const CelestialBody* b = p->GetComponent<CelestialBody>();
-            bodies.push_back(b);
-            if (p->name() == "Jupiter") jupiter = b;
-            if (p->name() == "Europa") europa = b;
-        }
-        if (!jupiter || !europa) throw std::runtime_error("no Jupiter or Europa");
+        const bench::NewSolarSystem system;
+        const CelestialBody *jupiter = &system.Body("Jupiter"), *europa = &system.Body("Europa");
         const double mu = jupiter->mu();
         const double r1 = jupiter->OceanRadius + 200000.0;
         const double r2 = europa->localPosition.magnitude() - 0.5 * europa->GravityInfluenceDistance;
@@ -55,7 +43,7 @@ const Case& TransferToEuropa() {
         const double a = (r1 + arrival.magnitude() - 0.5 * europa->GravityInfluenceDistance) / 2.0;
         const DoubleVector3 p = u * r1, v = DoubleVector3::Cross(normal, u) * std::sqrt(mu * (2.0 / r1 - 1.0 / a));
         Case out;
-        out.bodies = TrajectoryBodiesOf(bodies);
+        out.bodies = TrajectoryBodiesOf(system.bodies);
         out.vehicle = KeplerMath::FindKeplarianOrbitalElements({p.x, p.z, p.y}, {v.x, v.z, v.y}, mu, "Jupiter");
         out.speed = v.magnitude();
         const TrajectoryPrediction t = PredictTrajectory(out.vehicle, out.speed, out.bodies);

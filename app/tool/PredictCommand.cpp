@@ -4,7 +4,8 @@
 // the world left them, takes the focused spacecraft's elements from its record around its planet
 // and runs the map's trajectory computation on them. Prints the next change of sphere of
 // influence (the body entered or left, the time to it and where it happens), the orbit after it,
-// and the apsides of the current orbit, as JSON.
+// and the apsides of the current orbit, as JSON; with a planned burn in the spacecraft's record,
+// the same for the trajectory after it ("planned", its times counted from now too).
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -16,7 +17,9 @@
 #include "engine/platform/JsonDocument.h"
 #include "engine/platform/Paths.h"
 #include "game/content/SolarSystem.h"
+#include "game/map/PlannedTrajectory.h"
 #include "game/map/Trajectory.h"
+#include "game/orbits/ManeuverNode.h"
 #include "game/orbits/CelestialBody.h"
 #include "game/orbits/KeplerMath.h"
 #include "game/world/WorldInfo.h"
@@ -49,6 +52,44 @@ engine::Json ElementsJson(const OrbitalElements& e) {
     out["apoapsis"] = Finite(e.Apoapsis);
     out["inclination"] = Finite(e.Inclination);
     return out;
+}
+
+// The fields of one prediction: the orbit, the next change of sphere of influence (its time
+// counted from now: the prediction starts `secondsFromNow` from now), the orbit after it, the
+// apsides and the points drawn.
+void PredictionFields(engine::Json& out, const TrajectoryPrediction& t, const OrbitalElements& elements,
+                      double secondsFromNow) {
+    out["reference"] = t.reference;
+    out["shown"] = t.shown;
+    out["elements"] = ElementsJson(elements);
+    out["candidates"] = t.candidates;
+    engine::Json event = engine::Json::object();
+    event["kind"] = EventName(t.event);
+    if (t.event != TrajectoryPrediction::Event::None) {
+        event["body"] = t.eventBody;
+        event["time"] = Finite(secondsFromNow + t.eventTime);
+        event["position"] = Vector(t.eventPosition);
+        event["refined"] = t.patched;
+    }
+    out["event"] = event;
+    if (t.patched) {
+        engine::Json patched = ElementsJson(t.patchedElements);
+        patched["position"] = Vector(t.patchedPosition);
+        patched["velocity"] = Vector(t.patchedVelocity);
+        out["after"] = patched;
+    } else {
+        out["after"] = nullptr;
+    }
+    engine::Json apsides = engine::Json::object();
+    apsides["marked"] = t.apsides;
+    apsides["periapsis"] = Finite(elements.Periapsis);
+    apsides["apoapsis"] = elements.Eccentricity < 1.0 ? Finite(elements.Apoapsis) : engine::Json(nullptr);
+    apsides["periapsis_position"] = Vector(t.periapsisPosition);
+    apsides["apoapsis_position"] = Vector(t.apoapsisPosition);
+    apsides["periapsis_shown"] = t.periapsisShown;
+    apsides["apoapsis_shown"] = t.apoapsisShown;
+    out["apsides"] = apsides;
+    out["points"] = engine::Json::object({{"trajectory", t.line0.size()}, {"after", t.line1.size()}});
 }
 
 }  // namespace
@@ -106,37 +147,22 @@ int Predict(const std::vector<std::string>& args) {
     engine::Json out = engine::Json::object();
     out["spacecraft"] = focused->id;
     out["name"] = focused->build_name;
-    out["reference"] = t.reference;
-    out["shown"] = t.shown;
-    out["elements"] = ElementsJson(elements);
-    out["candidates"] = t.candidates;
-    engine::Json event = engine::Json::object();
-    event["kind"] = EventName(t.event);
-    if (t.event != TrajectoryPrediction::Event::None) {
-        event["body"] = t.eventBody;
-        event["time"] = Finite(t.eventTime);
-        event["position"] = Vector(t.eventPosition);
-        event["refined"] = t.patched;
+    PredictionFields(out, t, elements, 0.0);
+    if (focused->maneuver) {
+        // The burn planned in the record, from the record's moment on.
+        const SavedManeuver& m = *focused->maneuver;
+        const PlannedTrajectory planned = PredictPlannedTrajectory(elements, reference->mu(), m.seconds_to_node,
+                                                                   m.planned_velocity, TrajectoryBodiesOf(bodies));
+        const ManeuverNode node{m.seconds_to_node, m.prograde, m.normal, m.radial};
+        engine::Json plannedJson = engine::Json::object();
+        plannedJson["node"] = engine::Json::object({{"seconds_to_node", m.seconds_to_node},
+                                                    {"prograde", m.prograde},
+                                                    {"normal", m.normal},
+                                                    {"radial", m.radial},
+                                                    {"delta_v", node.DeltaV()}});
+        PredictionFields(plannedJson, planned.prediction, planned.elements, m.seconds_to_node);
+        out["planned"] = plannedJson;
     }
-    out["event"] = event;
-    if (t.patched) {
-        engine::Json patched = ElementsJson(t.patchedElements);
-        patched["position"] = Vector(t.patchedPosition);
-        patched["velocity"] = Vector(t.patchedVelocity);
-        out["after"] = patched;
-    } else {
-        out["after"] = nullptr;
-    }
-    engine::Json apsides = engine::Json::object();
-    apsides["marked"] = t.apsides;
-    apsides["periapsis"] = Finite(elements.Periapsis);
-    apsides["apoapsis"] = elements.Eccentricity < 1.0 ? Finite(elements.Apoapsis) : engine::Json(nullptr);
-    apsides["periapsis_position"] = Vector(t.periapsisPosition);
-    apsides["apoapsis_position"] = Vector(t.apoapsisPosition);
-    apsides["periapsis_shown"] = t.periapsisShown;
-    apsides["apoapsis_shown"] = t.apoapsisShown;
-    out["apsides"] = apsides;
-    out["points"] = engine::Json::object({{"trajectory", t.line0.size()}, {"after", t.line1.size()}});
     std::printf("%s\n", engine::DumpJson(out).c_str());
     return 0;
 }

@@ -11,7 +11,8 @@
 // also reported through `problems` by its key ("parts[2].mass: expected a number, found string").
 //
 // Field types: bool, integers, enums (as their integer), float, double, std::string,
-// std::vector of any of these, records, and the maths types (Vector2/3/4 and Quaternion with keys
+// std::vector of any of these, records, std::optional of a record (an empty one writes no key; a
+// missing key keeps it as it is, a value that is not an object empties it and is reported), and the maths types (Vector2/3/4 and Quaternion with keys
 // x, y, z, w; Color with r, g, b, a; DoubleVector2/3 with x, y, z).
 // Floats are written in the shortest form that reads back to the same float (0.1f as 0.1), doubles
 // likewise. JSON has no NaN or infinity: such a value is written as null and reported; null (and
@@ -33,6 +34,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -147,11 +149,20 @@ template <class V> void FieldsOf(V& v, Color& c) { v("r", c.r); v("g", c.g); v("
 template <class V> void FieldsOf(V& v, DoubleVector2& c) { v("x", c.x); v("y", c.y); }
 template <class V> void FieldsOf(V& v, DoubleVector3& c) { v("x", c.x); v("y", c.y); v("z", c.z); }
 
-// Accepts any field and counts them: recognises record types, and sizes their objects.
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+// Accepts any field and counts them: recognises record types, and sizes their objects. An empty
+// optional field has no key in the file, so it does not count.
 struct FieldCounter {
     std::size_t count = 0;
     template <class F>
-    void operator()(std::string_view, F&) {
+    void operator()(std::string_view, F& field) {
+        if constexpr (IsOptional<F>::value) {
+            if (!field.has_value()) return;
+        }
         ++count;
     }
 };
@@ -193,8 +204,14 @@ struct Writer {
     template <class F>
     void operator()(std::string_view key, const F& field) {
         const KeyPath path{parent, key};
-        out.Key(key);
-        WriteValue(out, field, path, problems);
+        if constexpr (IsOptional<F>::value) {
+            if (!field.has_value()) return;
+            out.Key(key);
+            WriteValue(out, *field, path, problems);
+        } else {
+            out.Key(key);
+            WriteValue(out, field, path, problems);
+        }
     }
 };
 
@@ -209,7 +226,15 @@ struct Reader {
         const RecordNode found = in.Member(object, key);
         if (!found.value) return;
         const KeyPath path{parent, key};
-        ReadValue(in, found, field, path, problems);
+        if constexpr (IsOptional<F>::value) {
+            static_assert(AnyRecord<typename F::value_type>, "optional fields hold records");
+            field.reset();
+            if (!in.ReadObject(found, path, problems)) return;
+            field.emplace();
+            ReadValue(in, found, *field, path, problems);
+        } else {
+            ReadValue(in, found, field, path, problems);
+        }
     }
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/flight/ManeuverPlan.h"
 #include "game/flight/PartGravity.h"
 #include "game/flight/StagingParts.h"
 #include "game/orbits/CelestialBody.h"
@@ -44,6 +45,7 @@ float RocketManagement::FrameSeconds() {
 
 void RocketManagement::Advance(float seconds) {
     lastStepSeconds_ = seconds;
+    ManeuverPlan::Advance(seconds);
     if (frameOfSeconds_ != engine::Time::frameCount()) {
         frameOfSeconds_ = engine::Time::frameCount();
         frameSeconds_ = 0.0f;

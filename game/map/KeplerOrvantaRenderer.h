@@ -70,6 +70,11 @@ public:
     // The trajectory computation: all its work at once, then it ends at the next frame.
     engine::Routine DrawTrajectory(OrbitalElements elements);
 
+    // Puts a screen-space marker at the screen point of a position relative to a body whose map
+    // marker stands at `origin`, or hides it (not shown, or behind the map camera).
+    void PlaceIndicator(engine::GameObject* indicator, const engine::DoubleVector3& position, bool shown,
+                        const engine::Vector3& origin);
+
 private:
     void TargetDisplay();
     void IconsAndPivot();
@@ -79,8 +84,6 @@ private:
     engine::GameObject* MarkerOf(const std::string& body) const;
     void SetLine(int n, const std::vector<engine::DoubleVector3>& points, double scale);
     void Show(int n, bool shown);
-    void PlaceIndicator(engine::GameObject* indicator, const engine::DoubleVector3& position, bool shown,
-                        const engine::Vector3& origin);
 };
 
 // On a spacecraft button: makes the spacecraft `id` the target.

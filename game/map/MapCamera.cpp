@@ -20,7 +20,7 @@ using engine::Vector2;
 using engine::Vector3;
 
 bool MapCamera::InputBlocked() const {
-    return UITouched::UIT || UITouched::LastUIT || UITouched::UITD || CallScene::GamePaused;
+    return held || UITouched::UIT || UITouched::LastUIT || UITouched::UITD || CallScene::GamePaused;
 }
 
 float MapCamera::Distance() const { return Camera ? -Camera->transform().localPosition().z : cameraDistance; }

@@ -31,6 +31,9 @@ public:
     engine::Vector2 rotInput{35.0f, 0.0f};  // x pitch, y yaw (degrees)
     float viewRange = 89.0f;                // degrees
     engine::Vector3 panOffset;              // map metres from the followed point
+    // Something on the map has the pointer (a manoeuvre node's handle or marker being dragged):
+    // the camera takes no pointer input (no turn, pan, pinch or wheel) until it lets go.
+    bool held = false;
 
     // The point the pivot follows (the vehicle, its target); set every frame by the map.
     void Follow(const engine::Vector3& point) { followed_ = point; }

@@ -1,7 +1,6 @@
 #include "game/map/Trajectory.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "game/orbits/CelestialBody.h"
 #include "game/orbits/KeplerMath.h"
@@ -12,7 +11,7 @@ namespace {
 using engine::DoubleVector2;
 using engine::DoubleVector3;
 
-constexpr double kStep = std::numbers::pi / 64.0;  // rad of the vehicle's anomaly per sample
+constexpr double kStep = kTrajectoryAnomalyStep;
 // Eccentricities in (kParabolicLow, 1] are too near a parabola to be drawn.
 constexpr double kParabolicLow = 0.9999989867210388;
 // Below this (or above 1) the apsides are marked.

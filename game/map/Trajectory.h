@@ -7,6 +7,7 @@
 //
 // Pure: it reads the bodies as given (their elements at the current moment) and copies every
 // record it advances, so neither the vehicle's nor the bodies' elements change.
+#include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,6 +76,7 @@ struct TrajectoryPrediction {
 inline constexpr double kTrajectoryMinimumSpeed = 20.0;  // m/s: slower, no trajectory is shown
 inline constexpr double kApsisMinimumSpeed = 50.0;       // m/s: slower, no apsis markers
 inline constexpr int kTrajectorySamples = 129;
+inline constexpr double kTrajectoryAnomalyStep = std::numbers::pi / 64.0;  // rad of anomaly between samples
 inline constexpr int kTrajectoryRefinements = 32;
 
 // speed: the vehicle's speed relative to its reference body (m/s).

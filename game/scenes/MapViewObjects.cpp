@@ -23,10 +23,12 @@
 #include "game/control/RocketController.h"
 #include "game/flight/SpinTime.h"
 #include "game/map/KeplerOrvantaRenderer.h"
+#include "game/map/ManeuverMap.h"
 #include "game/map/MapCamera.h"
 #include "game/map/MapGenerator.h"
 #include "game/orbits/CelestialBody.h"
 #include "game/scenes/MenuKit.h"
+#include "game/ui/GamePictures.h"
 #include "game/world/HiddenSpacecraftsManager.h"
 
 namespace orvanta {
@@ -45,6 +47,9 @@ const Color kTarget{0.80f, 0.47f, 0.65f, 1.0f};       // reddish purple: the tar
 const Color kPeriapsis{0.84f, 0.37f, 0.0f, 1.0f};     // vermilion
 const Color kApoapsis{0.0f, 0.62f, 0.45f, 1.0f};      // bluish green
 const Color kVehicle{0.94f, 0.89f, 0.26f, 1.0f};      // yellow: the vehicle's icon
+const Color kPlanned{0.94f, 0.89f, 0.26f, 1.0f};      // yellow: the planned trajectory after a node
+const Color kPlannedPatched{0.96f, 0.96f, 0.96f, 1.0f};  // white: the planned one after its change
+const Color kNodeMarker{0.94f, 0.89f, 0.26f, 1.0f};   // yellow: the node's marker
 
 engine::LineRenderer& Line(engine::World& world, const std::string& name, GameObject& parent, const Color& color,
                            float endAlpha) {
@@ -69,7 +74,7 @@ GameObject& Solid(engine::World& world, const std::string& name, GameObject& par
 
 // A screen-space apsis marker: a dot with the apsis's name beside it.
 GameObject& ApsisIndicator(engine::World& world, const std::string& name, GameObject& parent, const char* key,
-                           const std::string& fallback, const Color& color) {
+                           const std::string& fallback, const Color& color, float plateWidth = 110.0f) {
     GameObject& o = world.CreateGameObject(name, &parent.transform());
     auto& rect = engine::ui::EnsureRectTransform(o);
     rect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
@@ -79,12 +84,12 @@ GameObject& ApsisIndicator(engine::World& world, const std::string& name, GameOb
     image.setColor(color);
     image.setRaycastTarget(false);
     // The name on a dark plate beside the dot, readable over a planet too.
-    GameObject& plate = menu::Panel(world, "Plate", o.transform(), {1.0f, 0.5f}, {8.0f, 0.0f}, {110.0f, 24.0f},
+    GameObject& plate = menu::Panel(world, "Plate", o.transform(), {1.0f, 0.5f}, {8.0f, 0.0f}, {plateWidth, 24.0f},
                                     Color(0.0f, 0.0f, 0.0f, 0.6f));
     plate.GetComponent<engine::ui::RectTransform>()->setPivot({0.0f, 0.5f});
     if (auto* panelImage = plate.GetComponent<engine::ui::Image>()) panelImage->setRaycastTarget(false);
     engine::ui::Text& label = menu::KeyLabel(world, key, plate.transform(), {0.0f, 0.5f}, {6.0f, 0.0f},
-                                             {104.0f, 24.0f}, fallback, 15, color);
+                                             {plateWidth - 6.0f, 24.0f}, fallback, 15, color);
     label.rectTransform().setPivot({0.0f, 0.5f});
     label.setAlignment(engine::ui::TextAnchor::MiddleLeft);
     label.setRaycastTarget(false);
@@ -100,6 +105,112 @@ engine::ui::Toggle& Switch(engine::World& world, const std::string& name, GameOb
     label.rectTransform().setPivot({1.0f, 0.5f});
     label.setAlignment(engine::ui::TextAnchor::MiddleRight);
     return toggle;
+}
+
+// A node mark on the interface: an icon that takes the pointer, carrying a NodeGrip.
+GameObject& NodeMark(engine::World& world, const std::string& name, GameObject& parent, NodeIcon icon,
+                     const Color& color, float pixels, ManeuverMap& map, int handle) {
+    GameObject& o = world.CreateGameObject(name, &parent.transform());
+    auto& rect = engine::ui::EnsureRectTransform(o);
+    rect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+    rect.setPivot({0.5f, 0.5f});
+    rect.setSizeDelta({pixels, pixels});
+    auto& image = o.AddComponent<engine::ui::Image>();
+    image.setSprite(NodeIconSprite(icon));
+    image.setColor(color);
+    auto& grip = o.AddComponent<NodeGrip>();
+    grip.map = &map;
+    grip.handle = handle;
+    o.SetActive(false);
+    return o;
+}
+
+// The node panel, low in the middle of the screen between the throttle and the turn buttons: its
+// title and the delete button, then the burn (in total and per axis) on the left and the time to
+// the node, the planned apsides and the body met on the right.
+void NodePanel(engine::World& world, GameObject& interface, ManeuverMap& map) {
+    GameObject& panel = menu::Panel(world, "ManeuverPanel", interface.transform(), {0.0f, 0.0f}, {306.0f, 16.0f},
+                                    {536.0f, 150.0f}, Color(0.05f, 0.08f, 0.15f, 0.8f));
+    menu::KeyLabel(world, "map.node.title", panel.transform(), {0.0f, 1.0f}, {12.0f, -6.0f}, {300.0f, 28.0f},
+                   "Manoeuvre node", 19, kNodeMarker, true)
+        .setAlignment(engine::ui::TextAnchor::MiddleLeft);
+    engine::Ref<ManeuverMap> ref = &map;
+    menu::KeyButton(world, "DeleteNodeButton", panel.transform(), {1.0f, 1.0f}, {-8.0f, -6.0f}, {170.0f, 30.0f},
+                    Color(0.62f, 0.16f, 0.12f, 0.95f), "map.node.delete", "Delete node",
+                    [ref] {
+                        if (ManeuverMap* m = ref.get()) m->Delete();
+                    },
+                    16);
+    const struct {
+        const char* name;
+        engine::Ref<engine::ui::Text> ManeuverMap::* text;
+        Color color;
+    } rows[] = {
+        {"NodeTotal", &ManeuverMap::totalText, Color::white()},
+        {"NodePrograde", &ManeuverMap::progradeText, HandleColor(NodeHandle::Prograde)},
+        {"NodeNormal", &ManeuverMap::normalText, HandleColor(NodeHandle::Normal)},
+        {"NodeRadial", &ManeuverMap::radialText, HandleColor(NodeHandle::RadialOut)},
+        {"NodeTime", &ManeuverMap::timeText, Color::white()},
+        {"NodeApoapsis", &ManeuverMap::apoapsisText, kApoapsis},
+        {"NodePeriapsis", &ManeuverMap::periapsisText, kPeriapsis},
+        {"NodeEncounter", &ManeuverMap::encounterText, kPatched},
+    };
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        GameObject& o = world.CreateGameObject(rows[i].name, &panel.transform());
+        auto& rect = engine::ui::EnsureRectTransform(o);
+        rect.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+        rect.setPivot({0.0f, 1.0f});
+        rect.setAnchoredPosition({i < 4 ? 12.0f : 272.0f, -42.0f - 26.0f * static_cast<float>(i % 4)});
+        rect.setSizeDelta({256.0f, 26.0f});
+        auto& text = o.AddComponent<engine::ui::Text>();
+        text.setFontSize(17);
+        text.setColor(rows[i].color);
+        text.setAlignment(engine::ui::TextAnchor::MiddleLeft);
+        text.setRaycastTarget(false);
+        map.*rows[i].text = &text;
+    }
+    panel.SetActive(false);
+    map.panel = &panel;
+}
+
+// Manoeuvre planning on the map: the planned trajectory's two lines, the node's marker and
+// handles (their stems on the map, their icons on the interface), the planned apsides' markers
+// and the node panel.
+ManeuverMap& AddManeuverObjects(engine::World& world, GameObject& rendererObject, GameObject& interface,
+                                KeplerOrvantaRenderer& renderer, engine::Camera& camera, MapCamera& rig) {
+    GameObject& object = world.CreateGameObject("ManeuverMap", &rendererObject.transform());
+    ManeuverMap& map = object.AddComponent<ManeuverMap>();
+    map.trajectory = &renderer;
+    map.MapCamera = &camera;
+    map.cameraRig = &rig;
+    map.mapScale = kMapScaleFactor;
+    map.Planned[0] = &Line(world, "PlannedTrajectory", object, kPlanned, 0.35f);
+    map.Planned[1] = &Line(world, "PlannedPatchedTrajectory", object, kPlannedPatched, 0.3f);
+    for (std::size_t i = 0; i < kNodeHandles.size(); ++i) {
+        engine::LineRenderer& stem = Line(world, std::string(HandleName(kNodeHandles[i])) + "Stem", object,
+                                          HandleColor(kNodeHandles[i]), 0.9f);
+        stem.gameObject().SetActive(false);
+        map.stems[i] = &stem;
+    }
+    for (auto& line : map.Planned) line->gameObject().SetActive(false);
+    map.PlannedPeriapsisIndicator = &ApsisIndicator(world, "PlannedPeriapsisIndicator", interface,
+                                                    "map.node.plannedperiapsis", "Planned periapsis", kPeriapsis, 160.0f);
+    map.PlannedApoapsisIndicator = &ApsisIndicator(world, "PlannedApoapsisIndicator", interface,
+                                                   "map.node.plannedapoapsis", "Planned apoapsis", kApoapsis, 160.0f);
+    map.PlannedPeriapsisIndicator->SetActive(false);
+    map.PlannedApoapsisIndicator->SetActive(false);
+    GameObject& marks = world.CreateGameObject("ManeuverNode", &interface.transform());
+    auto& marksRect = engine::ui::EnsureRectTransform(marks);
+    marksRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    marksRect.setSizeDelta({0.0f, 0.0f});
+    map.marker = &NodeMark(world, "ManeuverNodeMarker", marks, NodeIcon::Node, kNodeMarker, 30.0f, map, -1);
+    const NodeIcon icons[] = {NodeIcon::Prograde, NodeIcon::Retrograde, NodeIcon::Normal,
+                              NodeIcon::AntiNormal, NodeIcon::RadialOut, NodeIcon::RadialIn};
+    for (std::size_t i = 0; i < kNodeHandles.size(); ++i)
+        map.handles[i] = &NodeMark(world, HandleName(kNodeHandles[i]), marks, icons[i], HandleColor(kNodeHandles[i]),
+                                   40.0f, map, static_cast<int>(i));
+    NodePanel(world, interface, map);
+    return map;
 }
 
 class MapViewKey : public engine::Component {
@@ -217,6 +328,7 @@ MapViewObjects AddMapView(engine::World& world, engine::GameObject& canvas, engi
         if (KeplerOrvantaRenderer* r = rendererRef.get()) r->SetFocus(on);
     });
     objects.renderer = &renderer;
+    objects.maneuver = &AddManeuverObjects(world, rendererObject, interface, renderer, camera, rig);
 
     const bool shown = RocketController::ViewMode == RocketController::ViewModes::Map;
     mapPlanets->SetActive(shown);

@@ -2,7 +2,8 @@
 // The map view's objects in the flight scene: the orbit lines, markers, trajectories and the map
 // camera under "MapPlanets" (layer kMapLayer, which only the map camera draws), and the map's
 // interface under "Orvanta_OrbitalUIElements" on the canvas (planet labels, apsis markers,
-// spacecraft buttons, the switches for the other spacecraft and for following the target). Both
+// spacecraft buttons, the switches for the other spacecraft and for following the target, the
+// manoeuvre node's marker, handles and panel). Both
 // exist throughout the flight; the view mode only shows or hides them.
 namespace engine {
 class Camera;
@@ -14,6 +15,7 @@ namespace orvanta {
 
 class HiddenSpacecraftsManager;
 class KeplerOrvantaRenderer;
+class ManeuverMap;
 class MapCamera;
 class MapGenerator;
 
@@ -24,6 +26,7 @@ struct MapViewObjects {
     MapCamera* rig = nullptr;
     MapGenerator* generator = nullptr;
     KeplerOrvantaRenderer* renderer = nullptr;
+    ManeuverMap* maneuver = nullptr;            // the manoeuvre node, its handles and panel
 };
 
 inline constexpr const char* kMapPlanetsName = "MapPlanets";

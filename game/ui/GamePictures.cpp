@@ -188,6 +188,55 @@ engine::Sprite MakeLoadingArt(int variant) {
     });
 }
 
+// A triangle's outline (pointing up, or down when `down`) around the centre, circumradius r.
+float Triangle(float x, float y, float r, bool down, float half) {
+    const float s = down ? -1.0f : 1.0f;
+    const float ax = 32.0f, ay = 32.0f + s * r, bx = 32.0f - 0.866f * r, by = 32.0f - s * 0.5f * r,
+                cx = 32.0f + 0.866f * r, cy = by;
+    return std::min({Segment(x, y, ax, ay, bx, by), Segment(x, y, bx, by, cx, cy), Segment(x, y, cx, cy, ax, ay)}) - half;
+}
+
+engine::Sprite MakeNodeIcon(NodeIcon icon) {
+    switch (icon) {
+        case NodeIcon::Node:
+            // A ring with a dot: the burn's place on the trajectory.
+            return Icon([](float x, float y) { return std::min(Ring(x, y, 32, 32, 22, 22, 4.0f), Disc(x, y, 32, 32, 7)); });
+        case NodeIcon::Prograde:
+            return Icon([](float x, float y) {
+                return std::min({Ring(x, y, 32, 32, 16, 16, 3.0f), Disc(x, y, 32, 32, 4.5f), Segment(x, y, 32, 48, 32, 62) - 3.0f,
+                                 Segment(x, y, 2, 32, 16, 32) - 3.0f, Segment(x, y, 48, 32, 62, 32) - 3.0f});
+            });
+        case NodeIcon::Retrograde:
+            return Icon([](float x, float y) {
+                return std::min({Ring(x, y, 32, 32, 16, 16, 3.0f), Segment(x, y, 23, 23, 41, 41) - 3.0f,
+                                 Segment(x, y, 23, 41, 41, 23) - 3.0f, Segment(x, y, 32, 2, 32, 16) - 3.0f,
+                                 Segment(x, y, 9, 50, 20, 43) - 3.0f, Segment(x, y, 55, 50, 44, 43) - 3.0f});
+            });
+        case NodeIcon::Normal:
+            return Icon([](float x, float y) { return std::min(Triangle(x, y, 24, false, 3.0f), Disc(x, y, 32, 32, 4.5f)); });
+        case NodeIcon::AntiNormal:
+            return Icon([](float x, float y) {
+                return std::min({Triangle(x, y, 24, true, 3.0f), Segment(x, y, 32, 8, 32, 26) - 3.0f,
+                                 Segment(x, y, 11, 44, 27, 35) - 3.0f, Segment(x, y, 53, 44, 37, 35) - 3.0f});
+            });
+        case NodeIcon::RadialOut:
+        case NodeIcon::RadialIn: {
+            // Spokes beyond the ring (out) or inside it towards the centre (in).
+            const bool out = icon == NodeIcon::RadialOut;
+            return Icon([out](float x, float y) {
+                float d = std::min(Ring(x, y, 32, 32, 16, 16, 3.0f), out ? Disc(x, y, 32, 32, 4.5f) : 1e3f);
+                const float from = out ? 21.0f : 7.0f, to = out ? 30.0f : 13.0f;
+                for (int k = 0; k < 4; ++k) {
+                    const float a = 0.785398f + 1.570796f * static_cast<float>(k), c = std::cos(a), s = std::sin(a);
+                    d = std::min(d, Segment(x, y, 32 + c * from, 32 + s * from, 32 + c * to, 32 + s * to) - 3.0f);
+                }
+                return d;
+            });
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 const engine::Sprite& StateIconSprite(FlightStateIcon state) {
@@ -211,6 +260,14 @@ const engine::Sprite& LossPictureSprite(LossPicture kind) {
 const std::vector<engine::Sprite>& LoadingArtSprites() {
     static const std::vector<engine::Sprite> art = {MakeLoadingArt(0), MakeLoadingArt(1), MakeLoadingArt(2)};
     return art;
+}
+
+const engine::Sprite& NodeIconSprite(NodeIcon icon) {
+    static const engine::Sprite icons[] = {MakeNodeIcon(NodeIcon::Node),       MakeNodeIcon(NodeIcon::Prograde),
+                                           MakeNodeIcon(NodeIcon::Retrograde), MakeNodeIcon(NodeIcon::Normal),
+                                           MakeNodeIcon(NodeIcon::AntiNormal), MakeNodeIcon(NodeIcon::RadialOut),
+                                           MakeNodeIcon(NodeIcon::RadialIn)};
+    return icons[static_cast<int>(icon)];
 }
 
 }  // namespace orvanta

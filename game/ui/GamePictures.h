@@ -24,4 +24,11 @@ const engine::Sprite& LossPictureSprite(LossPicture kind);
 // Three views of a planet's rim from orbit at different hours, 640 x 360.
 const std::vector<engine::Sprite>& LoadingArtSprites();
 
+// The marks of a manoeuvre node on the map: the node itself and its six handles (the usual
+// symbols: a circle with a dot for prograde, with a cross for retrograde, triangles for normal and
+// anti-normal, a circle with spokes out or in for radial out and in). White on transparent, 64
+// pixels square, coloured by their images.
+enum class NodeIcon { Node, Prograde, Retrograde, Normal, AntiNormal, RadialOut, RadialIn };
+const engine::Sprite& NodeIconSprite(NodeIcon icon);
+
 }  // namespace orvanta

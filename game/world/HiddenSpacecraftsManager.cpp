@@ -5,12 +5,14 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "game/flight/ControlState.h"
+#include "game/flight/ManeuverPlan.h"
 #include "game/flight/PartGravity.h"
 #include "game/flight/RocketManagement.h"
 #include "game/flight/StagingParts.h"
 #include "game/orbits/CelestialBody.h"
 #include "game/orbits/KeplerMath.h"
 #include "game/vehicle/Part.h"
+#include "game/world/SavedManeuvers.h"
 #include "game/world/SpaceCraftUtility.h"
 #include "game/world/SpacecraftBuilder.h"
 
@@ -63,6 +65,26 @@ void HiddenSpacecraftsManager::RemoveAt(int number) {
     isActive.erase(isActive.begin() + i);
 }
 
+void HiddenSpacecraftsManager::SpendTimer(size_t i) {
+    CountDownNode(AllSpacecrafts[i], static_cast<double>(AllSpacecraftsPhysicsTimer[i]));
+    AllSpacecraftsPhysicsTimer[i] = 0.0f;
+}
+
+void HiddenSpacecraftsManager::FollowPlan(int32_t focusedId) {
+    auto record = std::find_if(AllSpacecrafts.begin(), AllSpacecrafts.end(),
+                               [&](const SpaceCrafts& r) { return r.id == focusedId; });
+    if (focusedId != planOwner) {
+        planOwner = focusedId;
+        if (record != AllSpacecrafts.end()) {
+            PlanFromRecord(*record);
+        } else {
+            ManeuverPlan::Clear();
+        }
+        return;
+    }
+    if (record != AllSpacecrafts.end()) record->maneuver = PlanToRecord();
+}
+
 void HiddenSpacecraftsManager::ActivateSpacecraft(int number) {
     const auto i = static_cast<size_t>(number);
     if (isActive[i]) return;
@@ -77,7 +99,9 @@ void HiddenSpacecraftsManager::DeactivateSpacecraft(GameObject& vehicle) {
                                  [&](const SpaceCrafts& r) { return r.id == record.id; });
         if (same != AllSpacecrafts.end()) {
             const auto i = static_cast<size_t>(same - AllSpacecrafts.begin());
+            const std::optional<SavedManeuver> node = same->maneuver;
             *same = record;
+            same->maneuver = node;
             AllSpacecraftsPhysicsTimer[i] = 0.0f;
             isActive[i] = false;
         } else {
@@ -96,7 +120,7 @@ bool HiddenSpacecraftsManager::Physics(int number) {
     if (dt == 0.0f || !planet || record.reference_planet != planet->name()) return true;
     const CelestialBody* body = planet->GetComponent<CelestialBody>();
     if (!body || record.state == "Landed") {
-        AllSpacecraftsPhysicsTimer[i] = 0.0f;
+        SpendTimer(i);
         return true;
     }
     // One Kepler step over the whole span, however short: a step of simple gravity over the
@@ -120,7 +144,7 @@ bool HiddenSpacecraftsManager::Physics(int number) {
         if (currentNumber >= static_cast<int>(AllSpacecrafts.size())) currentNumber = 0;
         return false;
     }
-    AllSpacecraftsPhysicsTimer[i] = 0.0f;
+    SpendTimer(i);
     return true;
 }
 
@@ -161,7 +185,7 @@ void HiddenSpacecraftsManager::FixedUpdate() {
             if (vehicle) {
                 record.position = vehicle->position;
                 record.velocity = vehicle->totalVelocity;
-                AllSpacecraftsPhysicsTimer[k] = 0.0f;
+                SpendTimer(k);
             } else {
                 if (target == record.id) RocketManagement::controlHooks.UnsetTarget(false);
                 RemoveAt(i);
@@ -173,6 +197,7 @@ void HiddenSpacecraftsManager::FixedUpdate() {
         }
     }
     if (currentNumber >= static_cast<int>(AllSpacecrafts.size())) currentNumber = 0;
+    FollowPlan(focused->id);
 
     std::vector<GameObject*> far;
     const engine::Vector3 centre = focusedObject->transform().position();

@@ -46,8 +46,15 @@ public:
     // was removed.
     bool Physics(int number);
 
+    // The spacecraft whose record mirrors the flight's planned burn (ManeuverPlan): the focused
+    // one. When the focus moves, the plan is left in the old record and taken from the new one.
+    int32_t planOwner = -1;
+
 private:
     void RemoveAt(int number);
+    // The record's timer spent: its node's time counts down by it.
+    void SpendTimer(size_t i);
+    void FollowPlan(int32_t focusedId);
 };
 
 }  // namespace orvanta

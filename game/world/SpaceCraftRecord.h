@@ -1,6 +1,7 @@
 #pragma once
 // One spacecraft of the persistent world, as "World.info" lists it. Keys in declaration order.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,24 @@
 #include "engine/math/Vector3.h"
 
 namespace orvanta {
+
+// A planned burn kept with its spacecraft (ManeuverPlan, game/flight, while it flies).
+struct SavedManeuver {
+    double seconds_to_node = 0.0;     // s from the moment of the record's position and velocity
+    double prograde = 0.0;            // m/s along the velocity at the node
+    double normal = 0.0;              // m/s along the orbit's pole
+    double radial = 0.0;              // m/s outward
+    engine::DoubleVector3 planned_velocity;  // m/s, the velocity to have at the node once burned
+
+    template <class V>
+    void Fields(V& v) {
+        v("seconds_to_node", seconds_to_node);
+        v("prograde", prograde);
+        v("normal", normal);
+        v("radial", radial);
+        v("planned_velocity", planned_velocity);
+    }
+};
 
 struct SpaceCrafts {
     int32_t id = 0;                 // unique in the world; names SpaceCrafts/<id>.build
@@ -22,6 +41,7 @@ struct SpaceCrafts {
     float perigee = 0.0f;           // m from the centre
     engine::Vector3 rotation;       // Euler degrees (z, then x, then y), each in [0, 360)
     float throttle = 0.0f;          // the throttle control's setting, 0 to 100
+    std::optional<SavedManeuver> maneuver;  // the planned burn; no key in the file without one
 
     template <class V>
     void Fields(V& v) {
@@ -37,6 +57,7 @@ struct SpaceCrafts {
         v("perigee", perigee);
         v("rotation", rotation);
         v("throttle", throttle);
+        v("maneuver", maneuver);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Log.h"
 #include "game/flight/ControlState.h"
+#include "game/flight/ManeuverPlan.h"
 #include "game/flight/PartGravity.h"
 #include "game/flight/RocketManagement.h"
 #include "game/flight/StagingParts.h"
@@ -22,6 +23,7 @@
 #include "game/world/HiddenSpacecraftsManager.h"
 #include "game/world/MissionManager.h"
 #include "game/world/RocketGenerator.h"
+#include "game/world/SavedManeuvers.h"
 #include "game/world/SpaceCraftUtility.h"
 #include "game/world/SpacecraftBuilder.h"
 #include "game/world/SpacecraftThumb.h"
@@ -142,6 +144,8 @@ void WorldManager::LoadWorld(const std::string& name) {
 
     HiddenSpacecraftsManager* background = BackgroundList(SpacecraftManager);
     if (!background) Log::Error("WorldManager: no background-spacecraft list; the hidden spacecraft are not kept");
+    // The planned burn is the focused spacecraft's, as its record keeps it.
+    ManeuverPlan::Clear();
     int32_t highest = 0;
     bool focusBuilt = false;
     for (const SpaceCrafts& record : w.spacecrafts) {
@@ -157,7 +161,11 @@ void WorldManager::LoadWorld(const std::string& name) {
                 focusBuilt = true;
                 // The throttle control takes the setting the spacecraft was saved with.
                 RocketControllerState::SetThrottle(record.throttle, RocketControllerState::ThrottleOn);
-                if (background) background->isActive.back() = true;
+                PlanFromRecord(record);
+                if (background) {
+                    background->isActive.back() = true;
+                    background->planOwner = record.id;
+                }
             }
         }
     }
@@ -191,9 +199,18 @@ bool WorldManager::SaveWorld(int32_t rocketfocusedid) {
         if (const auto* body = planet->GetComponent<CelestialBody>())
             w.planets.push_back({planet->name(), body->OE.EccentricAnomaly});
 
+    const HiddenSpacecraftsManager* background = BackgroundList(SpacecraftManager);
     for (GameObject* craft : world().FindGameObjectsWithTag(kSpaceCraftTag)) {
         if (craft->isBeingDestroyed() || !HasCommandPart(*craft)) continue;
-        w.spacecrafts.push_back(SpaceCraftToData(*craft));
+        SpaceCrafts record = SpaceCraftToData(*craft);
+        // The focused vehicle's node is the flight's plan; another one keeps the node its record has.
+        if (craft == RocketManagement::RocketFocused.get()) {
+            if (ManeuverPlan::vehicleId == record.id) record.maneuver = PlanToRecord();
+        } else if (background) {
+            for (const SpaceCrafts& kept : background->AllSpacecrafts)
+                if (kept.id == record.id) record.maneuver = kept.maneuver;
+        }
+        w.spacecrafts.push_back(std::move(record));
         if (engine::Result<void> copy = SaveSpaceCraftBuildData(*craft, worldName); !copy) {
             Log::Error("World not saved, " + WorldFile::InfoPath(worldName).string() + " keeps its old content: " +
                        copy.error());
@@ -202,7 +219,7 @@ bool WorldManager::SaveWorld(int32_t rocketfocusedid) {
         }
     }
 
-    if (const HiddenSpacecraftsManager* background = BackgroundList(SpacecraftManager))
+    if (background)
         for (size_t i = 0; i < background->AllSpacecrafts.size(); ++i)
             if (i >= background->isActive.size() || !background->isActive[i])
                 w.spacecrafts.push_back(background->AllSpacecrafts[i]);

@@ -348,3 +348,56 @@ TEST(FlyCommand, RefusesBadArgumentsAndUnknownSites) {
 }
 
 }  // namespace
+
+namespace {
+
+// A world whose focused spacecraft is on a circular orbit 80 km up in the Moon's plane (for the
+// bodies of a new world), with or without a prograde node 20 minutes ahead whose burn raises
+// the apoapsis to the Moon.
+void WriteNodeWorld(const std::filesystem::path& data, bool node) {
+    std::filesystem::create_directories(data / "Worlds" / "DefaultWorld");
+    std::ofstream(data / "Worlds" / "DefaultWorld" / "World.info") << R"({
+  "name": "DefaultWorld", "rocket_focused_id": 1, "missionInt": 0, "planets": [],
+  "spacecrafts": [{"id": 1, "launch_id": 1, "build_name": "Sky Hopper", "reference_planet": "Earth", "state": "Orbit",
+    "accomplishments": [], "apogee": 0.0, "perigee": 0.0, "rotation": {"x": 0.0, "y": 0.0, "z": 0.0}, "throttle": 0.0,
+    "position": {"x": 407378.56877509737, "y": -60389.166796688165, "z": 586928.31780069612},
+    "velocity": {"x": -1931.5292574411346, "y": 72.560975516063877, "z": 1348.1127035442341})"
+                                                                      << (node ? R"(,
+    "maneuver": {"seconds_to_node": 1200.0, "prograde": 941.02790205175779, "normal": 0.0, "radial": 0.0,
+                 "planned_velocity": {"x": 3225.5399785642362, "y": -270.2777086019164, "z": 630.13670815051728}})"
+                                                                               : "")
+                                                                      << "}]}\n";
+}
+
+TEST(PredictCommand, AManoeuvreNodeAddsThePlannedTrajectoryThatReachesTheMoon) {
+    const engine::test::TempDir data;
+    WriteNodeWorld(data.path(), false);
+    CommandResult run = Tool("predict --data-dir '" + data.path().string() + "' 2>/dev/null");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    engine::Json out = engine::Json::parse(run.output);
+    EXPECT_EQ(out["event"]["kind"], "none") << "the low orbit meets nothing";
+    EXPECT_FALSE(out.contains("planned")) << "no node, no planned trajectory";
+
+    WriteNodeWorld(data.path(), true);
+    run = Tool("predict --data-dir '" + data.path().string() + "' 2>/dev/null");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    out = engine::Json::parse(run.output);
+    ASSERT_TRUE(out.contains("planned")) << run.output;
+    const engine::Json& planned = out["planned"];
+    EXPECT_NEAR(planned["node"]["delta_v"].get<double>(), 941.028, 1e-3);
+    EXPECT_EQ(planned["event"]["kind"], "enter");
+    EXPECT_EQ(planned["event"]["body"], "Moon");
+    EXPECT_GT(planned["event"]["time"].get<double>(), 1200.0) << "counted from now, after the node";
+    EXPECT_EQ(planned["after"]["reference"], "Moon");
+    for (const char* key : {"reference", "shown", "elements", "candidates", "event", "after", "apsides", "points"})
+        EXPECT_TRUE(planned.contains(key)) << key;
+    // The apoapsis after the burn by vis-viva, mu from the circular orbit itself (mu = r v^2).
+    const double r = std::hypot(407378.56877509737, -60389.166796688165, 586928.31780069612);
+    const double v = std::hypot(-1931.5292574411346, 72.560975516063877, 1348.1127035442341);
+    const double mu = r * v * v, after = v + 941.02790205175779;
+    const double a = 1.0 / (2.0 / r - after * after / mu);
+    EXPECT_NEAR(planned["apsides"]["apoapsis"].get<double>(), 2.0 * a - r, 0.002 * (2.0 * a - r));
+    EXPECT_NEAR(planned["apsides"]["periapsis"].get<double>(), r, 0.001 * r);
+}
+
+}  // namespace

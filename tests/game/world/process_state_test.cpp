@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "game/control/RocketController.h"
+#include "game/flight/ManeuverPlan.h"
 #include "game/flight/RocketManagement.h"
 #include "game/locale/SettingsManager.h"
 #include "game/locale/TranslationManager.h"
@@ -39,6 +40,7 @@ TEST(ProcessState, EveryProcessWideFieldOfTheGameStartsAgain) {
     RocketManagement::SimulationTime = 50.0f;
     RocketManagement::RocketFocused = &vehicle;
     RocketManagement::NearestPlanet = &vehicle;
+    ManeuverPlan::Restore(ManeuverNode{60.0, 100.0, 0.0, 0.0}, {1.0, 2.0, 3.0}, 7);
     SettingsManager::language = "german";
     TranslationManager::appStrings = TranslationManager::Table{{"menu.play", "Spielen"}};
     MakeDesignThumbCamera(world);
@@ -63,6 +65,8 @@ TEST(ProcessState, EveryProcessWideFieldOfTheGameStartsAgain) {
     EXPECT_EQ(RocketManagement::SimulationTime, 0.0f);
     EXPECT_FALSE(RocketManagement::RocketFocused);
     EXPECT_FALSE(RocketManagement::NearestPlanet);
+    EXPECT_FALSE(ManeuverPlan::node.has_value());
+    EXPECT_EQ(ManeuverPlan::vehicleId, -1);
     EXPECT_EQ(SettingsManager::language, "english");
     EXPECT_FALSE(TranslationManager::appStrings.has_value());
     EXPECT_FALSE(ThumbTaker::instance);
