@@ -1,10 +1,13 @@
 #include "game/flight/RocketManagement.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/flight/ManeuverPlan.h"
 #include "game/flight/PartGravity.h"
@@ -23,6 +26,8 @@ using engine::Vector3;
 namespace {
 
 constexpr float kStartDelay = 2.0f;  // s after the scene opens before anything is simulated
+constexpr float kGroundCheckPeriod = 0.1f;  // s between looks for the ground after that
+constexpr float kGroundWait = 10.0f;        // s it is waited for at most
 constexpr const char* kLanded = "Landed";
 
 // The state vector in the order the orbit maths takes it: y and z exchanged.
@@ -111,12 +116,33 @@ void RocketManagement::Awake() {
 void RocketManagement::OnDestroy() { --drivers_; }
 
 void RocketManagement::Start() {
-    Invoke(
-        [] {
+    // Nothing is simulated for the first 2 s, and then not before the ground under a landed
+    // vehicle has its collider: the terrain is refined a little every frame, so at a low frame
+    // rate it may not be there yet. After kGroundWait more seconds the flight starts anyway.
+    InvokeRepeating(
+        [this] {
+            if (safeForPhysics) return;
+            waitedForGround_ += kGroundCheckPeriod;
+            if (!GroundUnderFocusedReady()) {
+                if (waitedForGround_ < kGroundWait) return;
+                engine::Log::Warning("Flight: the ground under the landed vehicle has no collider after " +
+                                     std::to_string(kStartDelay + kGroundWait) + " s; the flight starts without it");
+            }
             safeForPhysics = true;
             SimulationTime = actualSimulationTime = 1.0f;
         },
-        kStartDelay);
+        kStartDelay, kGroundCheckPeriod);
+}
+
+bool RocketManagement::GroundUnderFocusedReady() {
+    const PartGravity* focused = FocusedBody();
+    if (!focused || focused->state != kLanded) return true;
+    const engine::Vector3 radial = focused->position.normalized().toVector3();
+    if (radial == engine::Vector3::zero()) return true;
+    constexpr float kLift = 50.0f, kReach = 300.0f;  // m above the root the probe starts, m it looks down
+    engine::RaycastHit hit;
+    return engine::Physics::Raycast(focused->transform().position() + radial * kLift, -radial, hit, kLift + kReach,
+                                    PartGravity::kTerrainMask);
 }
 
 void RocketManagement::RefreshPlanets() {

@@ -108,6 +108,8 @@ public:
     void RigidPhysicsHandler();
     void InternalPhysicsHandler();
     void CheckNearestPlanet();
+    // False while the focused vehicle is landed and no ground collider lies under it yet.
+    static bool GroundUnderFocusedReady();
 
     // Time warp is allowed beyond the atmosphere band, or when the focused vehicle is landed.
     bool AllowChangeInSimulationTime() const;
@@ -149,6 +151,7 @@ private:
     static inline float frameSeconds_ = 0.0f;
     static inline int64_t frameOfSeconds_ = -1;  // the frame frameSeconds_ belongs to
     static inline int drivers_ = 0;              // flight drivers in the scene
+    float waitedForGround_ = 0.0f;               // s waited for the ground after the first 2 s
     // Counts a physics step's span into the clock.
     static void Advance(float seconds);
     static void SyncUniverse();

@@ -29,6 +29,32 @@ TEST(LaunchPad, AnExampleDesignStandsStillOnItsPadForAMinute) {
     EXPECT_EQ(root.transform().childCount(), static_cast<int>(body.parts.size()));
 }
 
+// The terrain under a landed vehicle is built a little every frame, so at a low frame rate its
+// collider may be missing when the first 2 s are over: the flight waits for it (and after 10 s
+// more starts without it), so the vehicle does not start falling into the ground.
+TEST(LaunchPad, TheFlightWaitsForTheGroundUnderALandedVehicle) {
+    for (const bool groundComes : {true, false}) {
+        SCOPED_TRACE(groundComes ? "the ground comes" : "no ground ever");
+        test::FlightScene f;
+        f.Launch("Sky Hopper", kDefaultLaunchSite);
+        engine::GameObject* pad = f.world.Find("LaunchPad");
+        ASSERT_NE(pad, nullptr);
+        pad->SetActive(false);
+        f.RunFor(3.0);
+        EXPECT_FALSE(RocketManagement::safeForPhysics) << "1 s past the start, no ground yet";
+        if (groundComes) {
+            pad->SetActive(true);
+            f.RunFor(0.2);
+            EXPECT_TRUE(RocketManagement::safeForPhysics) << "within a look of the ground appearing";
+        } else {
+            f.RunFor(8.5);
+            EXPECT_FALSE(RocketManagement::safeForPhysics);
+            f.RunFor(1.0);
+            EXPECT_TRUE(RocketManagement::safeForPhysics) << "12 s after the scene opened";
+        }
+    }
+}
+
 // A steady push along the vehicle's up axis, as a fraction of its weight (an engine's thrust).
 class Push : public engine::Component {
 public:
