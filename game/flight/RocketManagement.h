@@ -108,6 +108,8 @@ public:
     void RigidPhysicsHandler();
     void InternalPhysicsHandler();
     void CheckNearestPlanet();
+    // A flight driver is in the scene and its flight has not started yet (the scene is opening).
+    static bool FlightStarting() { return drivers_ > 0 && !safeForPhysics; }
     // False while the focused vehicle is landed and no ground collider lies under it yet.
     static bool GroundUnderFocusedReady();
 

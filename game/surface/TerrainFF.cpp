@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/core/Time.h"
@@ -243,6 +244,10 @@ void TerrainFF::ApplyLimit(Work& work) {
         }
     work.pacLimit = WorkLimit(work.basePacLimit, localUp, work.start, position, velocity, work.radius,
                               work.deepestLodDistance, lastLODDepth, work.levels);
+    // While the flight scene opens (before its flight starts) a rebuild runs through in one frame:
+    // the ground is there when the vehicle first moves, however few frames those seconds have.
+    if (RocketManagement::RocketFocused.get() && RocketManagement::FlightStarting())
+        work.pacLimit = std::numeric_limits<int>::max();
     if (engine::ui::Text* text = pacText.get()) text->setText(std::to_string(work.pacLimit));
 }
 
