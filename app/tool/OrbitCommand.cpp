@@ -74,19 +74,12 @@ std::string FloatRangeProblem(double value, bool positive) {
     return "";
 }
 
-std::optional<double> ParseNumber(std::string_view text) {
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
 std::optional<engine::DoubleVector3> ParseVector(std::string_view text) {
     double parts[3];
     for (int i = 0; i < 3; ++i) {
         const std::size_t comma = text.find(',');
         if ((i < 2) != (comma != std::string_view::npos)) return std::nullopt;
-        const auto number = ParseNumber(text.substr(0, comma));
+        const auto number = ParseFiniteNumber(text.substr(0, comma));
         if (!number) return std::nullopt;
         parts[i] = *number;
         if (i < 2) text.remove_prefix(comma + 1);
@@ -140,7 +133,7 @@ std::optional<State> ReadState(const Options& options, std::string& error) {
     const std::string& muText = options.values.at("mu");
     const auto r = ParseVector(rText);
     const auto v = ParseVector(vText);
-    const auto mu = ParseNumber(muText);
+    const auto mu = ParseFiniteNumber(muText);
     if (!r) error = Refusal("r", rText, "wants three finite numbers X,Y,Z");
     else if (!v) error = Refusal("v", vText, "wants three finite numbers X,Y,Z");
     else if (!mu) error = Refusal("mu", muText, "wants a finite number");
@@ -174,7 +167,7 @@ int Propagate(const std::vector<std::string>& args) {
     if (!state) return BadArguments(error);
     if (!options.values.count("t")) return BadArguments("--t is required");
     const std::string& tText = options.values.at("t");
-    const auto t = ParseNumber(tText);
+    const auto t = ParseFiniteNumber(tText);
     if (!t) return BadArguments(Refusal("t", tText, "wants a finite number of seconds"));
     if (const std::string problem = FloatRangeProblem(*t, false); !problem.empty())
         return BadArguments(Refusal("t", tText, problem));
@@ -194,8 +187,8 @@ int Kepler(const std::vector<std::string>& args) {
     const Options options = ParseOptions(args, {"M", "e"});
     if (!options.error.empty()) return BadArguments(options.error);
     if (!options.values.count("M") || !options.values.count("e")) return BadArguments("--M and --e are required");
-    const auto m = ParseNumber(options.values.at("M"));
-    const auto e = ParseNumber(options.values.at("e"));
+    const auto m = ParseFiniteNumber(options.values.at("M"));
+    const auto e = ParseFiniteNumber(options.values.at("e"));
     if (!m) return BadArguments(Refusal("M", options.values.at("M"), "wants a finite number of radians"));
     if (!e || *e < 0.0) return BadArguments(Refusal("e", options.values.at("e"), "wants a finite number not below 0"));
     OrbitalElements oe;

@@ -24,13 +24,6 @@ int Bad(const std::string& message) {
     return 2;
 }
 
-std::optional<double> Number(std::string_view text) {
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
 }  // namespace
 
 int Sky(const std::vector<std::string>& args) {
@@ -53,7 +46,7 @@ int Sky(const std::vector<std::string>& args) {
             out = value;
             continue;
         }
-        const std::optional<double> number = Number(value);
+        const std::optional<double> number = ParseFiniteNumber(value);
         if (!number) return Bad(option + " " + value + ": not a finite number");
         if (option == "--altitude" && *number >= 0.0) settings.altitude = *number;
         else if (option == "--sun") settings.sunElevation = *number;

@@ -1,5 +1,7 @@
 #include "app/tool/ToolCommands.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace orvanta::tool {
@@ -11,6 +13,13 @@ int Version(const std::vector<std::string>&) {
 }
 
 }  // namespace
+
+std::optional<double> ParseFiniteNumber(std::string_view text) {
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
 
 // app/tool/OrbitCommand.cpp
 int Orbit(const std::vector<std::string>& args);
@@ -37,6 +46,8 @@ int Fly(const std::vector<std::string>& args);
 int Predict(const std::vector<std::string>& args);
 // app/tool/StagesCommand.cpp
 int Stages(const std::vector<std::string>& args);
+// app/tool/NodeCommand.cpp
+int Node(const std::vector<std::string>& args);
 
 const std::vector<Command>& Commands() {
     // One line per command, in the order --help lists them.
@@ -56,6 +67,7 @@ const std::vector<Command>& Commands() {
         {"fly", "--seconds T [--warp LEVEL] [--throttle P] [--stage] [--design FILE --site NAME] [--data-dir D]: the world's focused spacecraft (or a launched design) flown headless, as JSON", Fly},
         {"predict", "[--data-dir D]: the focused spacecraft's predicted trajectory as the map computes it, as JSON", Predict},
         {"stages", "DESIGN [--body NAME]: the stages as the stage button fires them, with delta-v and thrust-to-weight, as JSON", Stages},
+        {"node", "set --in SECONDS --prograde P [--normal N] [--radial R] | clear | info [--data-dir D]: the focused spacecraft's planned burn, with the apsides it leads to, as JSON", Node},
     };
     return commands;
 }

@@ -1,11 +1,14 @@
 // The planned burn in flight: placed on the focused vehicle's orbit, its time counts down with the
 // flight clock, at the normal rate and under time warp, so that the node stays where it was put
-// on the orbit while the vehicle coasts towards it, and what is left to burn stays the burn.
+// on the orbit while the vehicle coasts towards it, and what is left to burn stays the burn. The
+// burn time the stages take for a delta-v, against the rocket equation worked by hand.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 #include "game/flight/ManeuverPlan.h"
+#include "game/flight/StagePlan.h"
 #include "game/orbits/ManeuverNode.h"
 #include "tests/game/flight/FlightFixture.h"
 #include "tests/game/vehicle/VehicleFixture.h"
@@ -53,6 +56,47 @@ TEST(ManeuverPlanInFlight, TheNodeStaysOnItsPlaceOfTheOrbitWhileTheClockRunsAtAn
     }
     ManeuverPlan::Clear();
     EXPECT_FALSE(ManeuverPlan::Remaining().has_value());
+}
+
+TEST(BurnTime, WholeStagesThenThePartOfTheNextByItsMassFlow) {
+    // Two stages of steady thrust: the mass flow is F / ve, the stage burns (m0 - m1) / flow.
+    struct Stage {
+        double m0, m1, thrust, isp;
+    };
+    const Stage stages[] = {{1000.0, 600.0, 20000.0, 300.0}, {400.0, 250.0, 8000.0, 350.0}};
+    StagePlan plan;
+    double total = 0.0;
+    for (const Stage& s : stages) {
+        PlannedStage p;
+        const double ve = s.isp * kStandardGravity;
+        p.ignitionMass = s.m0;
+        p.burnoutMass = s.m1;
+        p.thrust = s.thrust;
+        p.isp = s.isp;
+        p.deltaV = ve * std::log(s.m0 / s.m1);
+        p.burnTime = (s.m0 - s.m1) / (s.thrust / ve);
+        total += p.burnTime;
+        plan.stages.push_back(p);
+    }
+    const double dv1 = plan.stages[0].deltaV, dv2 = plan.stages[1].deltaV;
+    // Burning x m/s of the second stage leaves m0 e^(-x/ve) of its mass.
+    const double ve2 = 350.0 * kStandardGravity;
+    const double part = 0.4 * dv2;
+    const double partSeconds = 400.0 * (1.0 - std::exp(-part / ve2)) / (8000.0 / ve2);
+    struct Case {
+        double deltaV, seconds;
+        bool enough;
+    };
+    const Case cases[] = {{0.0, 0.0, true}, {dv1, plan.stages[0].burnTime, true},
+                          {dv1 + part, plan.stages[0].burnTime + partSeconds, true},
+                          {dv1 + dv2 + 50.0, total, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deltaV);
+        const BurnTimeEstimate estimate = PlanBurnTime(plan, c.deltaV);
+        EXPECT_NEAR(estimate.seconds, c.seconds, 1e-9 * (1.0 + c.seconds));
+        EXPECT_EQ(estimate.enough, c.enough);
+    }
+    EXPECT_FALSE(PlanBurnTime(StagePlan{}, 1.0).enough) << "no engine";
 }
 
 }  // namespace
