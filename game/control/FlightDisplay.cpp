@@ -551,8 +551,8 @@ FlightDisplay& AddFlightDisplay(engine::World& world, engine::GameObject& canvas
     d.DeltaVInd.text = &Words(deltaV, "", 18, engine::ui::TextAnchor::MiddleLeft);
     deltaV.SetActive(false);
 
-    // The burn indicator at the right, under the flight's mode buttons.
-    engine::GameObject& burn = Box(world, "BurnInd", root, {1.0f, 1.0f}, {1.0f, 1.0f}, {-24.0f, -292.0f}, {320.0f, 92.0f});
+    // The burn indicator at the right, under the flight's mode buttons and the time warp.
+    engine::GameObject& burn = Box(world, "BurnInd", root, {1.0f, 1.0f}, {1.0f, 1.0f}, {-24.0f, -396.0f}, {320.0f, 92.0f});
     Fill(burn, kPanel);
     d.BurnInd.root = &burn;
     const auto line = [&](const char* name, float y) {

@@ -10,6 +10,7 @@
 #include "game/flight/ManeuverPlan.h"
 #include "game/flight/StagePlan.h"
 #include "game/orbits/ManeuverNode.h"
+#include "game/world/SpaceCraftRecord.h"
 #include "tests/game/flight/FlightFixture.h"
 #include "tests/game/vehicle/VehicleFixture.h"
 
@@ -56,6 +57,43 @@ TEST(ManeuverPlanInFlight, TheNodeStaysOnItsPlaceOfTheOrbitWhileTheClockRunsAtAn
     }
     ManeuverPlan::Clear();
     EXPECT_FALSE(ManeuverPlan::Remaining().has_value());
+}
+
+TEST(ManeuverPlanInFlight, TakingControlOfAnotherVehicleLeavesTheNodeWithTheOldOneAndTakesTheNewOnes) {
+    test::FlightScene f;
+    const CelestialBody& earth = f.Body("Earth");
+    const double r = earth.OceanRadius + 200000.0, v = test::CircularSpeed(earth, r);
+    SpaceCrafts first = f.Record(1, "Earth", "Orbit", {r, 0.0, 0.0}, {0.0, 0.0, v});
+    SpaceCrafts second = f.Record(2, "Earth", "Orbit", {r, 0.0, 200.0}, {0.0, 0.0, v});
+    second.maneuver = SavedManeuver{800.0, 0.0, 30.0, 0.0, {1.0, 2.0, 3.0}};
+    engine::GameObject& one = f.Vehicle(test::Design({test::Record("Probe", 1, {}, {})}), first, true);
+    engine::GameObject& two = f.Vehicle(test::Design({test::Record("Probe", 1, {}, {})}), second, false);
+    f.objects.hidden->Add(first, true);
+    f.objects.hidden->Add(second, true);
+    f.Start();
+    f.Step(10);
+    EXPECT_FALSE(ManeuverPlan::node.has_value()) << "the focused vehicle's record has none";
+    ASSERT_TRUE(ManeuverPlan::Set(ManeuverNode{500.0, 75.0, 0.0, 0.0}));
+    f.Step(10);
+
+    RocketManagement::RocketFocused = &two;
+    f.Step();
+    ASSERT_TRUE(ManeuverPlan::node.has_value());
+    EXPECT_EQ(ManeuverPlan::vehicleId, 2);
+    EXPECT_EQ(ManeuverPlan::node->normal, 30.0);
+    EXPECT_LT(ManeuverPlan::node->secondsToNode, 800.0) << "counted down meanwhile";
+    EXPECT_GT(ManeuverPlan::node->secondsToNode, 799.0);
+    EXPECT_EQ(ManeuverPlan::plannedVelocity, DoubleVector3(1.0, 2.0, 3.0));
+    const SpaceCrafts& left = f.objects.hidden->AllSpacecrafts[0];
+    ASSERT_TRUE(left.maneuver.has_value()) << "the node stays with the vehicle it was planned for";
+    EXPECT_EQ(left.maneuver->prograde, 75.0);
+    EXPECT_LT(left.maneuver->seconds_to_node, 500.0);
+    EXPECT_GT(left.maneuver->seconds_to_node, 499.0);
+
+    RocketManagement::RocketFocused = &one;
+    f.Step();
+    EXPECT_EQ(ManeuverPlan::vehicleId, 1);
+    EXPECT_EQ(ManeuverPlan::node->prograde, 75.0);
 }
 
 TEST(BurnTime, WholeStagesThenThePartOfTheNextByItsMassFlow) {
