@@ -225,7 +225,7 @@ void AddStick(engine::World& world, GameObject& canvas, RocketController& rc) {
 void AddPointing(engine::World& world, GameObject& canvas, RocketController& rc) {
     engine::Ref<RocketController> ref = &rc;
     GameObject& row = MakeElement(world, "Pointing", canvas.transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f},
-                                  {0.0f, -16.0f}, {812.0f, 52.0f}).gameObject();
+                                  {0.0f, -16.0f}, {648.0f, 52.0f}).gameObject();
     auto button = [&](const std::string& name, float x, const Color& lit, std::function<void()> onClick) -> GameObject& {
         GameObject& b = ControlButton(world, name, row.transform(), {0.0f, 0.5f}, {x, 0.0f}, {156.0f, 52.0f}, kUnlit,
                                       std::move(onClick));
@@ -239,8 +239,11 @@ void AddPointing(engine::World& world, GameObject& canvas, RocketController& rc)
         if (RocketController* c = ref.get()) c->PointRocket(0);
     });
     GameObject& autopilot = button("AutopilotButton", 492.0f, kGreen, Call(ref, &RocketController::SwitchAutopilot));
-    // Along the planned burn: shown while a node exists.
-    GameObject& maneuver = button("ManeuverButton", 656.0f, kCyan, Call(ref, &RocketController::PointManeuver));
+    // Along the planned burn: shown while a node exists, under the row's left end (beside the
+    // heading), clear of the buttons at the screen's corners.
+    GameObject& maneuver = ControlButton(world, "ManeuverButton", row.transform(), {0.0f, 0.5f}, {0.0f, -60.0f},
+                                         {156.0f, 52.0f}, kUnlit, Call(ref, &RocketController::PointManeuver));
+    Face(world, maneuver, "Lit", kCyan).SetActive(false);
     // The planar button: child 0 its look while free steering is chosen, child 1 while level
     // flight is.
     GameObject& planar = ControlButton(world, "PlanarButton", row.transform(), {0.0f, 0.5f}, {328.0f, 0.0f},
