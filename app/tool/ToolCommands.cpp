@@ -46,6 +46,8 @@ int Fly(const std::vector<std::string>& args);
 int Predict(const std::vector<std::string>& args);
 // app/tool/StagesCommand.cpp
 int Stages(const std::vector<std::string>& args);
+// app/tool/NodeCommand.cpp
+int Node(const std::vector<std::string>& args);
 
 const std::vector<Command>& Commands() {
     // One line per command, in the order --help lists them.
@@ -65,6 +67,7 @@ const std::vector<Command>& Commands() {
         {"fly", "--seconds T [--warp LEVEL] [--throttle P] [--stage] [--design FILE --site NAME] [--data-dir D]: the world's focused spacecraft (or a launched design) flown headless, as JSON", Fly},
         {"predict", "[--data-dir D]: the focused spacecraft's predicted trajectory as the map computes it, as JSON", Predict},
         {"stages", "DESIGN [--body NAME]: the stages as the stage button fires them, with delta-v and thrust-to-weight, as JSON", Stages},
+        {"node", "set --in SECONDS --prograde P [--normal N] [--radial R] | clear | info [--data-dir D]: the focused spacecraft's planned burn, with the apsides it leads to, as JSON", Node},
     };
     return commands;
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +26,7 @@
 #include "game/control/FlightEffects.h"
 #include "game/control/RocketController.h"
 #include "game/flight/EngineParts.h"
+#include "game/flight/ManeuverPlan.h"
 #include "game/flight/PartGravity.h"
 #include "game/flight/RocketManagement.h"
 #include "game/flight/RocketSoundEffectManager.h"
@@ -40,6 +43,7 @@ namespace {
 const engine::Color kRed(0.9098f, 0.0666f, 0.1372f, 1.0f);
 const engine::Color kOrange(1.0f, 0.327f, 0.0f, 1.0f);
 const engine::Color kPanel(0.05f, 0.07f, 0.1f, 0.6f);
+const engine::Color kBurn(0.15f, 0.8f, 0.9f, 0.95f);
 
 void SetActive(engine::GameObject* object, bool active) {
     if (object && object->activeSelf() != active) object->SetActive(active);
@@ -131,6 +135,23 @@ void FlightDisplay::ShowUnderwater() {
     SetActive(veil, under);
 }
 
+std::string FlightDisplay::ClockText(double seconds) {
+    const long long total = std::llround(std::fabs(seconds));
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", total / 3600, total / 60 % 60, total % 60);
+    return text;
+}
+
+std::string FlightDisplay::SpeedText(double metresPerSecond) {
+    char text[32];
+    if (metresPerSecond >= 99.95) {
+        std::snprintf(text, sizeof text, "%lld m/s", std::llround(metresPerSecond));
+    } else {
+        std::snprintf(text, sizeof text, "%.1f m/s", metresPerSecond);
+    }
+    return text;
+}
+
 std::string FlightDisplay::DistanceText(float metres) {
     if (metres < 1000.0f) return std::to_string(engine::Mathf::RoundToInt(metres)) + "m";
     return std::to_string(engine::Mathf::RoundToInt(metres / 1000.0f)) + "Km";
@@ -170,6 +191,7 @@ void FlightDisplay::Update() {
     ShowReentryLight(focused ? focused->GetComponent<PartGravity>() : nullptr);
     ShowUnderwater();
     ShowDeltaV(focused);
+    ShowBurn(focused);
     if (!focused) {
         for (FuelIndicator* i : {&LiquidFuelInd, &SolidFuelInd, &RCSFuelInd}) SetActive(i->root.get(), false);
         SetActive(HeatInd.root.get(), false);
@@ -206,6 +228,58 @@ void FlightDisplay::ShowDeltaV(const engine::GameObject* vehicle) {
     SetActive(root, dv >= 0.0);
     if (engine::ui::Text* text = DeltaVInd.text.get(); text && dv >= 0.0)
         text->setText(TranslationManager::TranslateText("display.deltavleft", "\u0394v left") + " " + std::to_string(std::lround(dv)) + " m/s");
+}
+
+void FlightDisplay::ShowBurn(const engine::GameObject* vehicle) {
+    const std::optional<engine::DoubleVector3> left = vehicle ? ManeuverPlan::Remaining() : std::nullopt;
+    SetActive(BurnInd.root.get(), left.has_value());
+    if (!left) {
+        burnDue_ = 0.0f;
+        ShowBurnDirection(nullptr, engine::Vector3::zero());
+        return;
+    }
+    const double seconds = ManeuverPlan::node->secondsToNode;
+    const double dv = left->magnitude();
+    if (engine::ui::Text* text = BurnInd.time.get())
+        text->setText(TranslationManager::TranslateText(seconds >= 0.0 ? "display.node.in" : "display.node.since",
+                                                        seconds >= 0.0 ? "Burn in" : "Burn since") +
+                      " " + ClockText(seconds));
+    if (engine::ui::Text* text = BurnInd.left.get())
+        text->setText(TranslationManager::TranslateText("display.node.left", "Burn left") + " " + SpeedText(dv));
+    burnDue_ -= engine::Time::deltaTime();
+    if (burnDue_ <= 0.0f) {
+        burnDue_ = kDeltaVPeriod;
+        const BurnTimeEstimate burn = PlanBurnTime(PlanVehicleStages(vehicle->transform(), kStandardGravity), dv);
+        burnTimeText_ = TranslationManager::TranslateText("display.node.time", "Burn time") + " " + ClockText(burn.seconds);
+        if (!burn.enough) burnTimeText_ += " (" + TranslationManager::TranslateText("display.node.short", "not enough \u0394v") + ")";
+    }
+    if (engine::ui::Text* text = BurnInd.duration.get()) text->setText(burnTimeText_);
+    ShowBurnDirection(vehicle, left->toVector3());
+}
+
+void FlightDisplay::ShowBurnDirection(const engine::GameObject* vehicle, const engine::Vector3& direction) {
+    engine::Camera* view = ViewCamera();
+    const bool shown = vehicle && view && RocketController::ViewMode == RocketController::ViewModes::Rocket &&
+                       direction.magnitude() > 1e-6f;
+    if (!shown) {
+        SetActive(BurnInd.marker.get(), false);
+        SetActive(BurnInd.arrow.get(), false);
+        return;
+    }
+    // A point far along the burn from the vehicle: on the screen, the direction itself.
+    const engine::Vector3 from = vehicle->transform().position();
+    const engine::Vector3 toward = from + direction.normalized() * 1.0e4f;
+    const float scale = CanvasScale();
+    const engine::Vector3 screen = view->WorldToScreenPoint(toward);
+    SetActive(BurnInd.marker.get(), screen.z >= 0.0f);
+    if (engine::GameObject* marker = BurnInd.marker.get())
+        if (auto* r = marker->GetComponent<engine::ui::RectTransform>()) r->setAnchoredPosition({screen.x / scale, screen.y / scale});
+    const ArrowPlacement arrow = Arrow(view->transform().InverseTransformDirection(direction));
+    SetActive(BurnInd.arrow.get(), arrow.shown);
+    if (engine::GameObject* a = BurnInd.arrow.get()) {
+        a->transform().setLocalEulerAngles({0.0f, 0.0f, arrow.angle});
+        if (auto* r = a->GetComponent<engine::ui::RectTransform>()) r->setAnchoredPosition(arrow.offset / scale);
+    }
 }
 
 void FlightDisplay::StackGauges() {
@@ -347,6 +421,15 @@ const engine::Sprite& ArrowSprite() {
     return sprite;
 }
 
+// A ring with a dot: where the planned burn points.
+const engine::Sprite& BurnMarkerSprite() {
+    static const engine::Sprite sprite = engine::Sprite::FromTexture(Picture(64, [](float x, float y) {
+        const float r2 = (x - 0.5f) * (x - 0.5f) + (y - 0.5f) * (y - 0.5f);
+        return (r2 < 0.2f && r2 > 0.13f) || r2 < 0.006f;
+    }));
+    return sprite;
+}
+
 // Four corner brackets around the target.
 const engine::Sprite& MarkerSprite() {
     static const engine::Sprite sprite = engine::Sprite::FromTexture(Picture(64, [](float x, float y) {
@@ -478,6 +561,27 @@ FlightDisplay& AddFlightDisplay(engine::World& world, engine::GameObject& canvas
     d.DeltaVInd.root = &deltaV;
     d.DeltaVInd.text = &Words(deltaV, "", 18, engine::ui::TextAnchor::MiddleLeft);
     deltaV.SetActive(false);
+
+    // The burn indicator at the right, under the flight's mode buttons and the time warp.
+    engine::GameObject& burn = Box(world, "BurnInd", root, {1.0f, 1.0f}, {1.0f, 1.0f}, {-24.0f, -396.0f}, {320.0f, 92.0f});
+    Fill(burn, kPanel);
+    d.BurnInd.root = &burn;
+    const auto line = [&](const char* name, float y) {
+        return &Words(Box(world, name, burn.transform(), {0.0f, 1.0f}, {0.0f, 1.0f}, {10.0f, y}, {300.0f, 28.0f}), "", 18,
+                      engine::ui::TextAnchor::MiddleLeft);
+    };
+    d.BurnInd.time = line("BurnTimeToNode", -4.0f);
+    d.BurnInd.left = line("BurnLeft", -32.0f);
+    d.BurnInd.duration = line("BurnDuration", -60.0f);
+    burn.SetActive(false);
+    engine::GameObject& burnMarker = Box(world, "BurnMarker", root, {0.0f, 0.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {48.0f, 48.0f});
+    Fill(burnMarker, kBurn).setSprite(BurnMarkerSprite());
+    burnMarker.SetActive(false);
+    d.BurnInd.marker = &burnMarker;
+    engine::GameObject& burnArrow = Box(world, "BurnArrow", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {56.0f, 56.0f});
+    Fill(burnArrow, kBurn).setSprite(ArrowSprite());
+    burnArrow.SetActive(false);
+    d.BurnInd.arrow = &burnArrow;
 
     // The target's read-out hangs under the flight controls' target panel (top centre, which
     // already names the target and offers to take control of it): only the distance to a

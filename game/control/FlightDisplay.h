@@ -21,6 +21,14 @@
 // Delta-v left: under the gauges, the focused vehicle's remaining delta-v from its stage plan
 // (PlanVehicleStages, the stage panel's own figures), worked out again four times a second rather
 // than every frame; hidden in the map view and on a vehicle without an engine.
+//
+// Burn indicator: while a manoeuvre node exists (ManeuverPlan), a panel at the right shows the time
+// to the node ("Burn in 0:12:34", counting down; after it "Burn since 0:00:12"), the delta-v left
+// to burn (to a tenth of a m/s below 100 m/s, so the end of a burn can be judged), and the burn
+// time that takes at full throttle from the stage plan's thrust and mass (worked out four times a
+// second, "not enough Δv" when the stages hold less). In the rocket view a cyan marker stands on
+// the screen where the burn points, with an arrow at the screen's middle when that is off the
+// camera's axis, as for a target; the Maneuver pointing mode holds the vehicle along it.
 #include <array>
 #include <string>
 
@@ -81,6 +89,15 @@ public:
         engine::Ref<engine::ui::Text> text;  // "Δv left 3120 m/s", as the stage panel writes it
     };
     DeltaVIndicator DeltaVInd;
+    struct BurnIndicator {
+        engine::Ref<engine::GameObject> root;
+        engine::Ref<engine::ui::Text> time;      // "Burn in 0:12:34" / "Burn since 0:00:12"
+        engine::Ref<engine::ui::Text> left;      // "Burn left 932 m/s"
+        engine::Ref<engine::ui::Text> duration;  // "Burn time 0:01:41"
+        engine::Ref<engine::GameObject> marker;  // where the burn points, anchored at the screen's lower left
+        engine::Ref<engine::GameObject> arrow;   // towards it, anchored at the screen's middle
+    };
+    BurnIndicator BurnInd;
     TargetPanel DockingUI;
     engine::Ref<RocketSoundEffectManager> rsem;
     engine::Ref<CameraShake> CameraShakeComponent;
@@ -138,6 +155,10 @@ public:
 
     // "532m" below a kilometre, "12Km" from there.
     static std::string DistanceText(float metres);
+    // h:mm:ss of a span's size, rounded to the second ("0:00:00" to "123:59:59").
+    static std::string ClockText(double seconds);
+    // "932 m/s" from 100 m/s up, "12.3 m/s" below.
+    static std::string SpeedText(double metresPerSecond);
 
     void Update() override;
     void LateUpdate() override;
@@ -146,6 +167,8 @@ private:
     void ShowFuel(FuelIndicator& indicator, float fraction, float capacity, bool liquid);
     void ShowHeat(const engine::GameObject& vehicle);
     void ShowDeltaV(const engine::GameObject* vehicle);
+    void ShowBurn(const engine::GameObject* vehicle);
+    void ShowBurnDirection(const engine::GameObject* vehicle, const engine::Vector3& direction);
     void ShowReentryLight(const PartGravity* focused);
     void ShowUnderwater();
     // The shown gauges one under the other, without gaps for the hidden ones.
@@ -157,6 +180,8 @@ private:
     float CanvasScale() const;
 
     float deltaVDue_ = 0.0f;  // s until the delta-v left is planned again
+    float burnDue_ = 0.0f;    // s until the burn time is worked out again
+    std::string burnTimeText_;
 
     static inline const bool processStateTracked_ = engine::ProcessState::Track(targetBodyLocalPos);
 };

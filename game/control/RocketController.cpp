@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/content/PartIcons.h"
 #include "game/control/FlightCamera.h"
+#include "game/flight/ManeuverPlan.h"
 #include "game/flight/PartBehaviours.h"
 #include "game/flight/PartGravity.h"
 #include "game/flight/RocketManagement.h"
@@ -221,6 +223,7 @@ void RocketController::ShowPointingArrow(const GameObject* vehicle, const PartGr
     const std::shared_ptr<engine::Material>& colour = PointingMode == PointingModes::Prograde     ? totalBlue
                                                       : PointingMode == PointingModes::Retrograde ? totalRed
                                                       : PointingMode == PointingModes::Autopilot  ? totalGreen
+                                                      : PointingMode == PointingModes::Maneuver   ? totalCyan
                                                                                                   : totalOrange;
     if (!colour) return;
     for (engine::MeshRenderer* r : arrow->transform().GetChild(0).gameObject().GetComponentsInChildren<engine::MeshRenderer>(true))
@@ -263,6 +266,7 @@ void RocketController::ShowControls(bool withVehicle) {
     Show(RetrogradeButton, normalRate && !rcs);
     Show(ThrottleUI, normalRate && !rcs);
     Show(AutopilotButton, normalRate && !rcs && !PreferPlanarPointing);
+    Show(ManeuverButton, normalRate && !rcs && ManeuverPlan::node.has_value());
     Show(PlanarReadout, withVehicle && ControlMode == ControlModes::Normal && PreferPlanarPointing);
     if (RocketJoystick.get()) Show(engine::Ref<GameObject>(&RocketJoystick->gameObject()), normalRate && !PreferPlanarPointing);
     Show(YawButtons, normalRate);
@@ -286,6 +290,16 @@ void RocketController::PointingDirection(const PartGravity& body) {
     case PointingModes::Autopilot: break;
     case PointingModes::Prograde: PointingRocketDirection = -v; break;
     case PointingModes::Retrograde: PointingRocketDirection = v; break;
+    case PointingModes::Maneuver: {
+        if (!ManeuverPlan::node) {
+            UpdatePointingMode(PointingModes::Off);
+            break;
+        }
+        // The vehicle's bottom against the burn, so that the engines push along it.
+        const std::optional<engine::DoubleVector3> left = ManeuverPlan::Remaining();
+        if (left && left->magnitude() >= kManeuverHoldBelow) PointingRocketDirection = -left->normalized().toVector3();
+        break;
+    }
     case PointingModes::Planar: {
         const float root = std::sqrt(r.x * r.x + r.z * r.z);
         const Vector3 e = root > 1e-5f ? Vector3(r.z, 0.0f, -r.x) / root : Vector3::zero();
@@ -387,6 +401,11 @@ void RocketController::PointRocket(int direction) {
     UpdatePointingMode(PointingMode == mode ? PointingModes::Off : mode);
 }
 
+void RocketController::PointManeuver() {
+    if (!ManeuverPlan::node && PointingMode != PointingModes::Maneuver) return;
+    UpdatePointingMode(PointingMode == PointingModes::Maneuver ? PointingModes::Off : PointingModes::Maneuver);
+}
+
 void RocketController::SwitchAutopilot() {
     UpdatePointingMode(PointingMode == PointingModes::Autopilot ? PointingModes::Off : PointingModes::Autopilot);
     if (const GameObject* vehicle = RocketManagement::RocketFocused.get()) PointingRocketDirection = -vehicle->transform().up();
@@ -403,6 +422,7 @@ void RocketController::UpdatePointingMode(PointingModes p) {
     ShowChild(ProgradeButton, 0, PointingMode == PointingModes::Prograde);
     ShowChild(RetrogradeButton, 0, PointingMode == PointingModes::Retrograde);
     ShowChild(AutopilotButton, 0, PointingMode == PointingModes::Autopilot);
+    ShowChild(ManeuverButton, 0, PointingMode == PointingModes::Maneuver);
     ShowChild(PlanarButton, 0, !PreferPlanarPointing);
     ShowChild(PlanarButton, 1, PreferPlanarPointing);
 }

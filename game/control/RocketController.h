@@ -100,6 +100,8 @@ public:
     engine::Ref<engine::GameObject> ThrottleUI;      // the throttle slider and switch together
     engine::Ref<engine::ui::Text> ThrottleText;      // the setting in per cent
     engine::Ref<engine::GameObject> ProgradeButton, RetrogradeButton, AutopilotButton, PlanarButton;
+    // Points along the planned burn; shown while a node exists, child 0 lit while in force.
+    engine::Ref<engine::GameObject> ManeuverButton;
     engine::Ref<engine::GameObject> PlanarReadout;   // the planar heading; its text on it
     engine::Ref<engine::ui::Text> PlanarReadoutText;
     engine::Ref<engine::GameObject> YawButtons;      // the two yaw buttons
@@ -113,7 +115,7 @@ public:
     // shown in every pointing mode but Off in the mode's colour, child 1 the level-flight ring,
     // shown in planar pointing.
     engine::Ref<engine::GameObject> PointingArrow;
-    std::shared_ptr<engine::Material> totalBlue, totalRed, totalGreen, totalOrange;
+    std::shared_ptr<engine::Material> totalBlue, totalRed, totalGreen, totalOrange, totalCyan;
     // The rotation guides round the vehicle, at its centre of mass, in its turn and at a twentieth of its height
     // (in normal control, at the normal rate of time): RollGuide for the joystick's x, PitchGuide
     // for its y, the two yaw guides for the yaw command, each mirrored by its local x scale.
@@ -133,6 +135,11 @@ public:
 
     // Pointing modes.
     void PointRocket(int direction);
+    // The Maneuver pointing mode on, or off when it is on (nothing without a node).
+    void PointManeuver();
+    // Below this much left to burn (m/s) the Maneuver mode keeps the direction it held: what is
+    // left of a burn just finished turns about at random.
+    static constexpr float kManeuverHoldBelow = 0.5f;
     void SwitchAutopilot();
     void SwitchPlanar();
     void UpdatePointingMode(PointingModes p);

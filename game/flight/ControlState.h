@@ -19,7 +19,8 @@ class RocketControllerState {
 public:
     enum class ViewModes { Rocket = 0, Map = 1 };
     enum class ControlModes { Normal = 0, RCS = 1, Driving = 2 };
-    enum class PointingModes { Off = 0, Prograde = 1, Retrograde = 2, Autopilot = 3, Planar = 4 };
+    // Maneuver holds the direction of what is left of the planned burn (ManeuverPlan::Remaining).
+    enum class PointingModes { Off = 0, Prograde = 1, Retrograde = 2, Autopilot = 3, Planar = 4, Maneuver = 5 };
 
     // Kept for the life of the process.
     static inline ViewModes ViewMode = ViewModes::Rocket;

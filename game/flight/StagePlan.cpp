@@ -398,4 +398,25 @@ StagePlan PlanVehicleStages(const engine::Transform& vehicle, double surfaceGrav
     return PlanStages(parts, surfaceGravity);
 }
 
+BurnTimeEstimate PlanBurnTime(const StagePlan& plan, double deltaV) {
+    BurnTimeEstimate estimate;
+    double left = deltaV;
+    for (const PlannedStage& stage : plan.stages) {
+        if (!(left > 0.0)) break;
+        if (!(stage.deltaV > 0.0) || !(stage.burnTime > 0.0)) continue;
+        if (left >= stage.deltaV) {
+            estimate.seconds += stage.burnTime;
+            left -= stage.deltaV;
+            continue;
+        }
+        // The mass burned for `left` over the stage's whole propellant: m0 (1 - e^(-dv/ve)) of
+        // m0 (1 - e^(-dV/ve)), at a steady flow.
+        const double ve = stage.isp * kStandardGravity;
+        estimate.seconds += stage.burnTime * (1.0 - std::exp(-left / ve)) / (1.0 - std::exp(-stage.deltaV / ve));
+        left = 0.0;
+    }
+    estimate.enough = !(left > 0.0);
+    return estimate;
+}
+
 }  // namespace orvanta

@@ -68,4 +68,14 @@ StagePlan PlanStages(const std::vector<const engine::Transform*>& parts, double 
 // The same for every direct child of a vehicle that carries a part.
 StagePlan PlanVehicleStages(const engine::Transform& vehicle, double surfaceGravity);
 
+// How long the stages burn, at full throttle from now and one after another, to give `deltaV`
+// (m/s): whole stages, then the part of the next one by the rocket equation at its own specific
+// impulse and mass flow. `enough` is false when the plan holds less; `seconds` is then the time
+// of all it holds.
+struct BurnTimeEstimate {
+    double seconds = 0;
+    bool enough = true;
+};
+BurnTimeEstimate PlanBurnTime(const StagePlan& plan, double deltaV);
+
 }  // namespace orvanta

@@ -47,6 +47,7 @@ const Color kBlue{0.20f, 0.45f, 0.95f, 1.0f};
 const Color kRed{0.88f, 0.20f, 0.22f, 1.0f};
 const Color kGreen{0.20f, 0.70f, 0.35f, 1.0f};
 const Color kOrange{0.98f, 0.55f, 0.16f, 1.0f};
+const Color kCyan{0.15f, 0.80f, 0.90f, 1.0f};  // the planned burn
 
 // A text that fills its parent, translated by its name when `key` is set.
 Text& FillLabel(engine::World& world, GameObject& parent, const std::string& name, int size, TextAnchor alignment,
@@ -238,6 +239,11 @@ void AddPointing(engine::World& world, GameObject& canvas, RocketController& rc)
         if (RocketController* c = ref.get()) c->PointRocket(0);
     });
     GameObject& autopilot = button("AutopilotButton", 492.0f, kGreen, Call(ref, &RocketController::SwitchAutopilot));
+    // Along the planned burn: shown while a node exists, under the row's left end (beside the
+    // heading), clear of the buttons at the screen's corners.
+    GameObject& maneuver = ControlButton(world, "ManeuverButton", row.transform(), {0.0f, 0.5f}, {0.0f, -60.0f},
+                                         {156.0f, 52.0f}, kUnlit, Call(ref, &RocketController::PointManeuver));
+    Face(world, maneuver, "Lit", kCyan).SetActive(false);
     // The planar button: child 0 its look while free steering is chosen, child 1 while level
     // flight is.
     GameObject& planar = ControlButton(world, "PlanarButton", row.transform(), {0.0f, 0.5f}, {328.0f, 0.0f},
@@ -248,10 +254,13 @@ void AddPointing(engine::World& world, GameObject& canvas, RocketController& rc)
     KeyText(world, retrograde, "flight.pointing.retrograde", "Retrograde", 17);
     KeyText(world, autopilot, "flight.pointing.autopilot", "Autopilot", 17);
     KeyText(world, planar, "flight.pointing.planar", "Level flight", 17);
+    KeyText(world, maneuver, "flight.pointing.maneuver", "Manoeuvre", 17);
     rc.ProgradeButton = &prograde;
     rc.RetrogradeButton = &retrograde;
     rc.AutopilotButton = &autopilot;
     rc.PlanarButton = &planar;
+    rc.ManeuverButton = &maneuver;
+    maneuver.SetActive(false);
 
     // The planar heading: the word, then the angle.
     GameObject& heading = menu::Panel(world, "PlanarHeading", canvas.transform(), {0.5f, 1.0f}, {0.0f, -76.0f},
@@ -381,6 +390,7 @@ void AddPointingGuides(engine::World& world, GameObject& canvas, RocketControlle
     rc.totalRed = engine::Material::Create("Unlit", kRed);
     rc.totalGreen = engine::Material::Create("Unlit", kGreen);
     rc.totalOrange = engine::Material::Create("Unlit", kOrange);
+    rc.totalCyan = engine::Material::Create("Unlit", kCyan);
 
     // In units of the vehicle's height from its centre: the arrow stands beyond the nose when the
     // vehicle points where it is told (its object looks along the bottom's direction, so the
