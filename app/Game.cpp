@@ -60,6 +60,8 @@ engine::GraphicsSettings GraphicsFor(const LaunchOptions& options) {
         case GraphicsMode::Offscreen: settings.mode = engine::GraphicsMode::Offscreen; break;
         case GraphicsMode::Headless: settings.mode = engine::GraphicsMode::Null; break;
     }
+    // An offscreen run that takes no screenshot still draws every frame, but no one sees them.
+    settings.screenUnseen = options.graphics == GraphicsMode::Offscreen && !options.screenshot;
     return settings;
 }
 

@@ -41,15 +41,17 @@ void DrawOverlayBatch(GraphicsDevice::State& state, const UIBatch& batch) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(program->id);
-    glUniform2f(program->screenSize, static_cast<float>(state.screen.width), static_cast<float>(state.screen.height));
+    // The batch is in pixels of the screen size; the screen drawn may be smaller (an unseen one).
+    glUniform2f(program->screenSize, static_cast<float>(state.screenWidth), static_cast<float>(state.screenHeight));
     glUniform1i(program->texture, 0);
     glActiveTexture(GL_TEXTURE0);
     const uint32_t white = UploadTexture(state, *Texture2D::white());
     for (const UIDrawCommand& c : batch.commands()) {
         if (c.indexCount == 0) continue;
         if (c.clip) {
-            const int x0 = static_cast<int>(std::floor(c.clipRect.xMin())), y0 = static_cast<int>(std::floor(c.clipRect.yMin()));
-            const int x1 = static_cast<int>(std::ceil(c.clipRect.xMax())), y1 = static_cast<int>(std::ceil(c.clipRect.yMax()));
+            const float k = state.screenScale;
+            const int x0 = static_cast<int>(std::floor(c.clipRect.xMin() * k)), y0 = static_cast<int>(std::floor(c.clipRect.yMin() * k));
+            const int x1 = static_cast<int>(std::ceil(c.clipRect.xMax() * k)), y1 = static_cast<int>(std::ceil(c.clipRect.yMax() * k));
             if (x1 <= x0 || y1 <= y0) continue;
             glEnable(GL_SCISSOR_TEST);
             glScissor(x0, y0, x1 - x0, y1 - y0);

@@ -74,6 +74,8 @@ struct GraphicsDevice::State {
     // The frame: the scene at its scaled size (maybe multisampled) and the screen at full size.
     GpuTarget scene, screen;
     int screenWidth = 0, screenHeight = 0;
+    // Screen pixels drawn per pixel of the screen size: 1, or 1/4 for a screen no one sees.
+    float screenScale = 1.0f;
     bool sceneFinished = false;  // the scene has been copied to the screen this frame
     bool presentedOnce = false;
 

@@ -46,6 +46,11 @@ struct GraphicsSettings {
     bool vsync = true;
     int targetFrameRate = 60;  // 30 or 60
     int qualityLevel = 3;
+    // Offscreen, when no one will look at the screen (no screenshot is taken): the frame is drawn
+    // in full, every camera and the overlay, but into a screen a quarter of the size each way and
+    // without multisampling, which is most of an offscreen frame's cost. The game sees the screen
+    // size above all the same; render textures keep their own sizes.
+    bool screenUnseen = false;
 };
 
 class GraphicsDevice;
@@ -97,7 +102,8 @@ public:
     // The overlay batch of the last frame.
     const UIBatch& overlayBatch() const { return overlay_; }
 
-    // The last finished frame, overlay included (empty in Null mode or before the first frame).
+    // The last finished frame, overlay included (empty in Null mode or before the first frame; a
+    // quarter of the screen size each way when the settings said the screen is unseen).
     Image ReadScreen();
     long frameCount() const { return frameCount_; }
 

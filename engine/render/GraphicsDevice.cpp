@@ -44,6 +44,7 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::Open(const GraphicsSettings& set
     GLint samples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &samples);
     device->state_->maxSamples = std::max(1, static_cast<int>(samples));
+    if (settings.screenUnseen) device->state_->screenScale = 0.25f;
     current_ = device.get();
     return device;
 }
@@ -71,11 +72,12 @@ void GraphicsDevice::BeginFrame(int screenWidth, int screenHeight, const Quality
     State& s = *state_;
     s.screenWidth = screenWidth;
     s.screenHeight = screenHeight;
-    EnsureTarget(s.screen, screenWidth, screenHeight, 1, 0);
-    const float scale = std::clamp(quality.resolutionScale, 0.25f, 1.0f);
+    EnsureTarget(s.screen, std::max(1, static_cast<int>(std::lround(screenWidth * s.screenScale))),
+                 std::max(1, static_cast<int>(std::lround(screenHeight * s.screenScale))), 1, 0);
+    const float scale = std::clamp(quality.resolutionScale, 0.25f, 1.0f) * s.screenScale;
     const int w = std::max(1, static_cast<int>(std::lround(screenWidth * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(screenHeight * scale)));
-    const int samples = std::clamp(quality.antiAliasing, 1, s.maxSamples);
+    const int samples = s.screenScale < 1.0f ? 1 : std::clamp(quality.antiAliasing, 1, s.maxSamples);
     EnsureTarget(s.scene, w, h, samples, 24);
     glBindFramebuffer(GL_FRAMEBUFFER, s.scene.drawFbo());
     glViewport(0, 0, w, h);

@@ -180,7 +180,13 @@ engine::Sprite MakeLoadingArt(int variant) {
         const float r = std::hypot(x - 320.0f, y + 1400.0f) - 1520.0f;
         Color c = Mix(glows[variant] * 0.35f, tops[variant], engine::Mathf::Clamp01((y - 80.0f) / 280.0f));
         c.a = 1.0f;
-        for (const auto& p : points) c = Mix(c, Color(0.9f, 0.93f, 1.0f), Coverage(std::hypot(x - p[0], y - p[1]) - p[2]) * 0.8f);
+        for (const auto& p : points) {
+            // A star covers nothing half a pixel beyond its radius, and the distance is at least
+            // either offset: the far ones are passed over without working out their distance.
+            const float dx = x - p[0], dy = y - p[1];
+            if (std::fabs(dx) - p[2] >= 0.5f || std::fabs(dy) - p[2] >= 0.5f) continue;
+            c = Mix(c, Color(0.9f, 0.93f, 1.0f), Coverage(std::hypot(dx, dy) - p[2]) * 0.8f);
+        }
         if (r < 0.0f) c = Mix(grounds[variant], grounds[variant] * 0.4f, -r / 160.0f);
         c = Mix(c, glows[variant], engine::Mathf::Clamp01(1.0f - std::fabs(r) / 10.0f) * 0.9f);
         c.a = 1.0f;

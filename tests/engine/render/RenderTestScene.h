@@ -20,6 +20,7 @@ public:
     explicit RenderScene(GraphicsMode mode, int width = 320, int height = 240,
                          OffscreenBackend backend = OffscreenBackend::Auto)
         : GraphicsScene(Settings(mode, width, height, backend)) {}
+    explicit RenderScene(const GraphicsSettings& settings) : GraphicsScene(settings) {}
 
     Camera& AddCamera(const Vector3& position, const Vector3& lookAt, const Color& background) {
         GameObject& o = world.CreateGameObject("Camera");

@@ -318,6 +318,42 @@ TEST(FarDetailPictureTest, CoarseQualityDrawsLessOfTheFarPlane) {
     EXPECT_EQ(Brightness(PixelAt(scene.Shot(), 32, 32)), 0);
 }
 
+// Offscreen with no one looking, the whole frame is still drawn, into a screen a quarter of the
+// size each way: camera viewports, overlay pixels and overlay clips all land where they would on
+// the full screen, scaled, while the game goes on seeing the full screen size.
+TEST(UnseenScreenPictureTest, TheSameFrameIsDrawnAQuarterOfTheSizeEachWay) {
+    GraphicsSettings settings = GraphicsScene::Settings(GraphicsMode::Offscreen, 320, 240);
+    settings.screenUnseen = true;
+    RenderScene scene(settings);
+    SKIP_WITHOUT_OFFSCREEN(scene);
+    scene.AddCamera({0.0f, 0.0f, -5.0f}, Vector3::zero(), Color::red());
+    Camera& right = scene.AddCamera({0.0f, 0.0f, -5.0f}, Vector3::zero(), Color::blue());
+    right.rect = Rect(0.5f, 0.0f, 0.5f, 1.0f);
+    right.depth = 1.0f;
+    scene.graphics->AddOverlaySource([](UIBatch& b) {
+        b.AddQuad(nullptr, Rect(40, 40, 80, 40), Rect(0, 0, 1, 1), Color32(255, 255, 0, 255));
+        const Rect clip(200, 0, 40, 240);
+        b.AddQuad(nullptr, Rect(180, 140, 80, 80), Rect(0, 0, 1, 1), Color32(0, 255, 0, 255), false, &clip);
+    });
+    const Image image = scene.Shot();
+    ASSERT_EQ(image.width, 80);
+    ASSERT_EQ(image.height, 60);
+    EXPECT_EQ(scene.graphics->screenWidth(), 320);
+    EXPECT_EQ(scene.graphics->screenHeight(), 240);
+    const Rgba leftView = PixelAt(image, 5, 50), rightView = PixelAt(image, 75, 50);
+    EXPECT_EQ(leftView.r, 255);
+    EXPECT_EQ(leftView.b, 0);
+    EXPECT_EQ(rightView.b, 255);
+    EXPECT_EQ(rightView.r, 0);
+    const Rgba panel = PixelAt(image, 20, 15);  // the overlay's (40, 40, 80, 40), scaled
+    EXPECT_EQ(panel.r, 255);
+    EXPECT_EQ(panel.g, 255);
+    EXPECT_EQ(PixelAt(image, 20, 25).g, 0);     // above it, the red view
+    EXPECT_EQ(PixelAt(image, 55, 45).g, 255);   // inside the clip
+    EXPECT_EQ(PixelAt(image, 47, 45).b, 255);   // clipped away: the blue view
+    EXPECT_EQ(PixelAt(image, 47, 45).g, 0);
+}
+
 TEST(OffscreenBackendTest, ASurfacelessEglContextDrawsTheSamePicture) {
     RenderScene scene(GraphicsMode::Offscreen, 64, 64, OffscreenBackend::EglSurfaceless);
     SKIP_WITHOUT_OFFSCREEN(scene);
