@@ -232,7 +232,8 @@ void FlightDisplay::ShowDeltaV(const engine::GameObject* vehicle) {
 
 void FlightDisplay::ShowBurn(const engine::GameObject* vehicle) {
     const std::optional<engine::DoubleVector3> left = vehicle ? ManeuverPlan::Remaining() : std::nullopt;
-    SetActive(BurnInd.root.get(), left.has_value());
+    // The map view has the node's own panel (and its switches where the indicator stands).
+    SetActive(BurnInd.root.get(), left.has_value() && RocketController::ViewMode == RocketController::ViewModes::Rocket);
     if (!left) {
         burnDue_ = 0.0f;
         ShowBurnDirection(nullptr, engine::Vector3::zero());

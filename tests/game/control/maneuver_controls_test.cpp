@@ -91,7 +91,7 @@ TEST_F(ManeuverControls, TheIndicatorCountsDownToTheNodeAndUpAfterItInThePlayers
     EXPECT_TRUE(Shown(Burn().marker) || Shown(Burn().arrow));
     RocketController::ViewMode = RocketController::ViewModes::Map;
     f.Step();
-    EXPECT_TRUE(Shown(Burn().root)) << "the read-outs stay in the map view";
+    EXPECT_FALSE(Shown(Burn().root)) << "the map view has the node's own panel";
     EXPECT_FALSE(Shown(Burn().marker) || Shown(Burn().arrow)) << "the map shows the node itself";
     RocketController::ViewMode = RocketController::ViewModes::Rocket;
 
