@@ -40,14 +40,19 @@ bool OnFocusedVehicle(const engine::Component& part) {
 
 // The nodes of the parts a part is attached to, within its vehicle; a part without a node gives
 // an empty entry, skipped when drawing.
-std::vector<engine::Ref<pipeManager>> AttachedNodes(const engine::Component& self, const Part* part) {
+std::vector<engine::Ref<pipeManager>> AttachedNodes(const engine::Component& self, const Part* part,
+                                                    const std::function<engine::GameObject*(int32_t id)>& partWithId) {
     std::vector<engine::Ref<pipeManager>> nodes;
-    const engine::Transform* vehicle = self.transform().parent();
-    if (!part || !vehicle) return nodes;
+    if (!part || !self.transform().parent()) return nodes;
     for (const int32_t id : part->id_connected)
-        if (engine::GameObject* other = Utility::idFindInsideSC(id, *vehicle))
-            nodes.emplace_back(other->GetComponent<pipeManager>());
+        if (engine::GameObject* other = partWithId(id)) nodes.emplace_back(other->GetComponent<pipeManager>());
     return nodes;
+}
+
+std::vector<engine::Ref<pipeManager>> AttachedNodes(const engine::Component& self, const Part* part) {
+    const engine::Transform* vehicle = self.transform().parent();
+    if (!vehicle) return {};
+    return AttachedNodes(self, part, [vehicle](int32_t id) { return Utility::idFindInsideSC(id, *vehicle); });
 }
 
 // The supplied fraction summed over the sources, each asked for the full demand.
@@ -161,6 +166,11 @@ void RocketEngine::FindFuelSources() { FuelSources = AttachedFuelNodes(); }
 
 std::vector<engine::Ref<pipeManager>> RocketEngine::AttachedFuelNodes() const {
     return AttachedNodes(*this, partComponent ? partComponent.get() : GetComponent<Part>());
+}
+
+std::vector<engine::Ref<pipeManager>> RocketEngine::AttachedFuelNodes(
+    const std::function<engine::GameObject*(int32_t id)>& partWithId) const {
+    return AttachedNodes(*this, partComponent ? partComponent.get() : GetComponent<Part>(), partWithId);
 }
 
 void RocketEngine::EngineFiring() {

@@ -12,6 +12,7 @@
 // in the physics step; propellers draw and push in the physics step. Nothing of a rocket engine
 // burns or pushes under time warp; a lit propeller keeps drawing.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,9 @@ public:
     void FindFuelSources();
     // The nodes FindFuelSources picks (an empty entry for an attached part without a node).
     std::vector<engine::Ref<pipeManager>> AttachedFuelNodes() const;
+    // The same, with the vehicle's part of an id found by partWithId (null: no such part).
+    std::vector<engine::Ref<pipeManager>> AttachedFuelNodes(
+        const std::function<engine::GameObject*(int32_t id)>& partWithId) const;
     // One frame of burning: the draw from every source and the power it delivers.
     void EngineFiring();
     // The flame, exhaust, smoke and sound at an intensity (hidden at 0).

@@ -90,13 +90,19 @@ public:
             byId_.emplace(p.id, planned_.size());
             planned_.push_back(std::move(p));
         }
-        // The flight's own lists: what each node shares with, what each engine draws from.
+        // The flight's own lists: what each node shares with, what each engine draws from, with
+        // the parts found by id in the plan's own index (the first part of an id, as the
+        // vehicle's own search finds it).
+        const auto partWithId = [this](int32_t id) -> engine::GameObject* {
+            const auto found = byId_.find(id);
+            return found == byId_.end() ? nullptr : &planned_[found->second].t->gameObject();
+        };
         for (Planned& p : planned_) {
             if (p.node)
-                for (const pipeManager* other : p.t->gameObject().GetComponent<pipeManager>()->SharingNodes())
+                for (const pipeManager* other : p.t->gameObject().GetComponent<pipeManager>()->SharingNodes(partWithId))
                     if (auto found = nodes.find(other); found != nodes.end()) p.shares.push_back(found->second);
             if (p.engine)
-                for (const engine::Ref<pipeManager>& source : p.engine->AttachedFuelNodes())
+                for (const engine::Ref<pipeManager>& source : p.engine->AttachedFuelNodes(partWithId))
                     if (auto found = nodes.find(source.get()); found != nodes.end()) p.sources.push_back(found->second);
         }
     }

@@ -82,12 +82,17 @@ void pipeManager::UpdateConnectedPipeManagers() {
 }
 
 std::vector<pipeManager*> pipeManager::SharingNodes() const {
-    std::vector<pipeManager*> nodes;
     const engine::Transform* vehicle = transform().parent();
-    if (typeOfEngine || !vehicle) return nodes;
+    if (!vehicle) return {};
+    return SharingNodes([vehicle](int32_t id) { return Utility::idFindInsideSC(id, *vehicle); });
+}
+
+std::vector<pipeManager*> pipeManager::SharingNodes(const std::function<engine::GameObject*(int32_t id)>& partWithId) const {
+    std::vector<pipeManager*> nodes;
+    if (typeOfEngine || !transform().parent()) return nodes;
     auto consider = [&](int32_t id) {
         if (id == 0) return;  // 0: no pipe, no part
-        engine::GameObject* other = Utility::idFindInsideSC(id, *vehicle);
+        engine::GameObject* other = partWithId(id);
         if (!other) return;
         pipeManager* node = other->GetComponent<pipeManager>();
         if (!node || node->typeOfEngine || node->fluidContent.chemical_formula != fluidContent.chemical_formula)

@@ -7,8 +7,9 @@
 // Only nodes that are neither tanks, engines nor solid-fuel tanks carry pipe origins: their
 // start-up makes one pipe renderer per origin, under the part's third child, and pipe i of such a
 // node is its i-th renderer.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -105,6 +106,9 @@ public:
     void UpdateConnectedPipeManagers();
     // The nodes that rule picks, in list order (a node both piped and attached comes twice).
     std::vector<pipeManager*> SharingNodes() const;
+    // The same, with the vehicle's part of an id found by partWithId (a caller that already holds
+    // the vehicle's parts by id; null: no such part).
+    std::vector<pipeManager*> SharingNodes(const std::function<engine::GameObject*(int32_t id)>& partWithId) const;
     // The part's mass: its dry mass at its current size plus the content's mass.
     void updateMass();
     // Sharing: brings this node and each node it shares with to one fill ratio, pair by pair in
